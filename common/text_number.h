@@ -1,0 +1,32 @@
+#pragma once
+// Text-to-number rules shared by every field of the tool.
+//
+// Integer texts: leading white space (space, \t, \n, \v, \f, \r), an optional sign, then decimal
+// digits up to the first other character. A text without digits gives 0. A value beyond the signed
+// 32-bit range saturates at INT32_MAX / INT32_MIN, as the C library's conversions do; callers then cut
+// the result to the width of their destination (8 or 16 low bits) without a range check.
+//
+// Decimal texts: leading white space, an optional sign, digits with an optional decimal point and an
+// optional exponent (e or E, optional sign, digits). Only that notation is read: no hexadecimal
+// floats, no "inf" or "nan". A text without a number gives 0. The value is correctly rounded; a
+// magnitude beyond double's range gives +/-infinity, one below its smallest gives 0.
+
+#include <cstdint>
+#include <string_view>
+
+namespace vexlor {
+
+// The integer rule above. Never fails.
+std::int32_t ParseInt(std::string_view text);
+
+// The decimal rule above. Never fails.
+double ParseDecimal(std::string_view text);
+
+// ParseDecimal rounded to single precision, the form every float field of the drive takes.
+float ParseFloat(std::string_view text);
+
+// Low 8 and low 16 bits of an integer text: the cut that addresses and registers take.
+inline std::uint8_t ParseLow8(std::string_view text) { return static_cast<std::uint8_t>(ParseInt(text)); }
+inline std::uint16_t ParseLow16(std::string_view text) { return static_cast<std::uint16_t>(ParseInt(text)); }
+
+} // namespace vexlor

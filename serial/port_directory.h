@@ -1,0 +1,33 @@
+#pragma once
+// Maps COMn to a device of this machine.
+//
+// 1. A link named COMn in the user's port folder wins: $XDG_CONFIG_HOME/vexlortool/ports/COMn
+//    (default ~/.config/vexlortool/ports/COMn). The simulator publishes itself there.
+// 2. Otherwise COMn is the n-th serial device present: USB adapters first (/dev/ttyUSB*, then
+//    /dev/ttyACM*, each in numeric order), then on-board UARTs (/dev/ttyS* that report a real UART).
+//
+// The device folder and the port folder can be replaced for tests through the environment:
+// VEXLOR_DEV_DIR (default /dev) and VEXLOR_PORTS_DIR (default as above).
+
+#include <string>
+#include <vector>
+
+namespace vexlor {
+
+// The user's port folder (created by nobody here; the simulator creates it when it publishes).
+std::string PortLinkFolder();
+
+// The device path for COMn, or an empty text when there is none (n < 1 included).
+std::string ResolveComPort(int n);
+
+struct PortListing {
+    int number;         // n of COMn
+    std::string device; // the device path it maps to, or empty
+    bool present;       // the device exists
+    bool linked;        // the mapping comes from a COMn link in the port folder
+};
+
+// The COM table for COM1..COMmaxNumber, for `vexlorctl ports`.
+std::vector<PortListing> ListComPorts(int maxNumber = 30);
+
+} // namespace vexlor

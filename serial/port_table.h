@@ -1,0 +1,85 @@
+#pragma once
+// The serial port table: up to ten open serial ports, named by slot index 0..9, with five blocking
+// operations. The module knows nothing of Modbus and shows nothing itself: a write error is handed to
+// the notifier that the application installs (SetWriteErrorNotifier).
+//
+// Every operation runs on the caller's thread and blocks until it has completed. Slot indices are
+// compared as unsigned numbers, so any negative index counts as outside 0..9.
+//
+// The device calls sit behind a SerialBackend (serial/serial_backend.h): POSIX termios on Linux. Tests
+// and fuzzers may install their own backend.
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace vexlor {
+
+// Handle of an open device as the backend gives it; 0 means "no port".
+using PortHandle = std::intptr_t;
+
+constexpr int kPortSlotCount = 10;
+
+struct PortSlot {
+    std::int32_t nPort = 0;       // n of COMn as opened (0 for a slot opened by device path)
+    std::int32_t nBaudRate = 0;   // line speed asked for, bit/s
+    std::int32_t nParity = 0;     // 0 = none
+    std::int32_t nByteSize = 0;   // data bits
+    std::int32_t nStopBits = 0;   // 0 = one stop bit
+    PortHandle hComm = 0;         // 0 while the slot holds no port
+    std::int32_t bOpen = 0;       // 1 while the slot holds an open port
+    const void* pOwner = nullptr; // the window (or other owner) that opened the port; never read back
+    std::string devicePath;       // the device the slot was opened on, for messages and listings
+};
+
+// The one table of the process (static storage; all fields zero before the first reset).
+// Slot records may be read directly (the parameter read purges the receive queue of hComm); only the
+// operations below change them.
+PortSlot* SerialPortTable();
+
+// Puts every slot into its reset state: nPort 0, nBaudRate 9600, nParity 0, nByteSize 8, nStopBits 0,
+// hComm 0, bOpen 0, pOwner none. Does not close devices that are still open.
+void ResetPortTable();
+
+// Opens COM<port> at baudRate, 8-N-1, and records it in the first free slot.
+// COMn is resolved by the port directory (serial/port_directory.h).
+// Returns the slot index 0..9; -2 when all ten slots are in use (nothing is opened); -1 when the port
+// does not exist, is busy or is refused by the system (the table is unchanged). A speed the driver
+// refuses leaves the line at its previous speed and the open still succeeds. Any pending input and
+// output is discarded after the open.
+int OpenPort(int port, int baudRate, const void* owner);
+
+// As OpenPort, for a device given by its path (a text that starts with '/'). nPort is 0 in the slot.
+int OpenPortPath(const std::string& devicePath, int baudRate, const void* owner);
+
+// Returns 1 when the slot's port was closed; -1 when the slot holds no open port or closing failed
+// (the slot then keeps hComm and bOpen); 0 when the index is outside 0..9.
+int ClosePort(int slot);
+
+// Sends length bytes. Returns the number of bytes written; 0 when the index is outside 0..9, the slot
+// holds no port (no device is touched), or the write failed. On a failed write of an open port the
+// write-error notifier is called with kWriteErrorText before 0 is returned; the slot stays open.
+// Writes to one slot are serialised by the slot's recursive mutex, so a write started from a nested
+// event loop on the same thread goes ahead.
+int WritePort(int slot, const std::uint8_t* data, int length);
+
+// Receives up to count bytes into buffer. Returns the number of bytes received, 0..count; 0 at once
+// when the index is outside 0..9, the slot holds no port, or count is 0 (or negative).
+// Time-out rule: the read ends when count bytes have arrived, when 30 ms pass without a further byte
+// after at least one byte has arrived, or at the latest 30 ms x count + timeoutMs after it started;
+// it returns what has arrived by then. A hang-up or an unplugged device ends the read at once with what
+// has arrived. The read never waits busily.
+int ReadPort(int slot, std::uint8_t* buffer, int count, int timeoutMs);
+
+// Drops every byte waiting in the slot's receive queue. No effect on a slot without a port.
+void PurgePortInput(int slot);
+
+// The message shown for a failed write of an open port.
+extern const char* const kWriteErrorText; // "无效句柄，请查看串口是否已经打开!"
+
+// Installs the function that shows the write-error message (a message box in the GUI, a line on
+// standard error in the CLI). An empty function shows nothing.
+void SetWriteErrorNotifier(std::function<void(const std::string&)> notifier);
+
+} // namespace vexlor
