@@ -1,0 +1,163 @@
+// vexlorctl raw read|write|write16|write32: one hand-made request, as the debug console sends it.
+#include "cli/cli_context.h"
+#include "cli/repeat_summary.h"
+#include "cli/strict_number.h"
+#include "console/console_transactions.h"
+#include "modbus/transaction_status.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace vexlor::cli {
+namespace {
+
+struct RawArgs {
+    std::string reg, count, value;
+    bool asFloat = false;
+};
+
+// Runs one request (or --repeat of them) on a connected line and sets the exit code.
+void RunRequest(CliContext& ctx, const std::string& what, const std::function<TransactionStatus()>& request,
+                const std::function<void()>& onSuccess) {
+    if (!ctx.Connect())
+        return;
+    RepeatSummary summary;
+    TransactionStatus last = kStatusOk;
+    for (int i = 0; i < ctx.options.repeat; ++i) {
+        const auto start = RepeatSummary::Clock::now();
+        last = request();
+        summary.Add(last, RepeatSummary::Clock::now() - start);
+    }
+    ctx.Disconnect();
+    if (ctx.options.repeat > 1) {
+        std::printf("%s\n", summary.Line().c_str());
+        if (summary.failed() > 0)
+            ctx.Fail(kExitDriveFailed, what + ": " + std::to_string(summary.failed()) + " of " +
+                                           std::to_string(ctx.options.repeat) + " requests failed");
+        return;
+    }
+    if (ctx.Check(last, what) && onSuccess)
+        onSuccess();
+}
+
+std::optional<std::uint16_t> Register(CliContext& ctx, const std::string& text) {
+    const auto v = StrictInteger(text, 0, 65535);
+    if (!v)
+        ctx.Fail(kExitUsage, "register must be a number from 0 to 65535, not '" + text + "'");
+    return v ? std::optional<std::uint16_t>(static_cast<std::uint16_t>(*v)) : std::nullopt;
+}
+
+void AddRead(CLI::App& raw, CliContext& ctx, RawArgs& a) {
+    auto* cmd = raw.add_subcommand("read", "Function 03: read COUNT holding registers from REG");
+    cmd->add_option("REG", a.reg, "first register (decimal)")->required();
+    cmd->add_option("COUNT", a.count, "number of registers, 1 to 125")->required();
+    cmd->callback([&ctx, &a] {
+        const auto reg = Register(ctx, a.reg);
+        const auto count = StrictInteger(a.count, 1, 125);
+        if (!count)
+            ctx.Fail(kExitUsage, "count must be a number from 1 to 125, not '" + a.count + "'");
+        if (!reg || !count)
+            return;
+        FrameBuffer reply;
+        const auto n = static_cast<std::uint16_t>(*count);
+        RunRequest(
+            ctx, "read", [&] { return Read03(ctx.line(), ctx.slave(), *reg, n, reply); },
+            [&] {
+                for (int i = 0; i < n; ++i) {
+                    const unsigned v = static_cast<unsigned>(reply.data[3 + 2 * i] << 8 | reply.data[4 + 2 * i]);
+                    std::printf("%u = %u (0x%04x)\n", *reg + i, v, v);
+                }
+            });
+    });
+}
+
+void AddWrite(CLI::App& raw, CliContext& ctx, RawArgs& a) {
+    auto* cmd = raw.add_subcommand("write", "Function 06: write VALUE into register REG");
+    cmd->add_option("REG", a.reg, "register (decimal)")->required();
+    cmd->add_option("VALUE", a.value, "value, -32768 to 65535")->required();
+    cmd->callback([&ctx, &a] {
+        const auto reg = Register(ctx, a.reg);
+        const auto value = StrictInteger(a.value, -32768, 65535);
+        if (!value)
+            ctx.Fail(kExitUsage, "value must be a number from -32768 to 65535, not '" + a.value + "'");
+        if (!reg || !value)
+            return;
+        const auto v = static_cast<std::uint16_t>(*value);
+        RunRequest(ctx, "write", [&] { return Write06(ctx.line(), ctx.slave(), *reg, v); }, nullptr);
+    });
+}
+
+void AddWrite16(CLI::App& raw, CliContext& ctx, RawArgs& a) {
+    auto* cmd = raw.add_subcommand("write16", "Function 16: write VALUE into the one register REG");
+    cmd->add_option("REG", a.reg, "register (decimal)")->required();
+    cmd->add_option("VALUE", a.value, "value, -32768 to 65535")->required();
+    cmd->callback([&ctx, &a] {
+        const auto reg = Register(ctx, a.reg);
+        const auto value = StrictInteger(a.value, -32768, 65535);
+        if (!value)
+            ctx.Fail(kExitUsage, "value must be a number from -32768 to 65535, not '" + a.value + "'");
+        if (!reg || !value)
+            return;
+        const auto v = static_cast<std::uint16_t>(*value);
+        RunRequest(
+            ctx, "write16",
+            [&] {
+                FrameBuffer request;
+                request.data[7] = static_cast<std::uint8_t>(v >> 8);
+                request.data[8] = static_cast<std::uint8_t>(v);
+                return Write16(ctx.line(), ctx.slave(), *reg, 1, request);
+            },
+            nullptr);
+    });
+}
+
+void AddWrite32(CLI::App& raw, CliContext& ctx, RawArgs& a) {
+    auto* cmd = raw.add_subcommand("write32", "Function 16: write a 32-bit VALUE into REG and REG+1 (high word first)");
+    cmd->add_option("REG", a.reg, "first register (decimal)")->required();
+    cmd->add_option("VALUE", a.value, "integer (-2147483648 to 4294967295), or a decimal with --float")->required();
+    cmd->add_flag("--float", a.asFloat, "send VALUE as an IEEE 754 single-precision float");
+    cmd->callback([&ctx, &a] {
+        const auto reg = Register(ctx, a.reg);
+        std::optional<std::uint32_t> pattern;
+        if (a.asFloat) {
+            if (const auto d = StrictDecimal(a.value)) {
+                const float f = static_cast<float>(*d);
+                std::uint32_t b;
+                std::memcpy(&b, &f, sizeof b);
+                pattern = b;
+            }
+        } else if (const auto i = StrictInteger(a.value, -2147483648LL, 4294967295LL)) {
+            pattern = static_cast<std::uint32_t>(*i);
+        }
+        if (!pattern)
+            ctx.Fail(kExitUsage, std::string("value must be ") + (a.asFloat ? "a decimal number" : "a 32-bit integer") +
+                                     ", not '" + a.value + "'");
+        if (!reg || !pattern)
+            return;
+        RunRequest(
+            ctx, "write32",
+            [&] {
+                FrameBuffer request;
+                PutValue32(request, *pattern);
+                return Write16(ctx.line(), ctx.slave(), *reg, 2, request);
+            },
+            nullptr);
+    });
+}
+
+} // namespace
+
+void AddRawCommands(CLI::App& app, CliContext& ctx) {
+    static RawArgs args;
+    auto* raw = app.add_subcommand("raw", "Hand-made requests, sent as the debug console sends them");
+    raw->require_subcommand(1);
+    AddRead(*raw, ctx, args);
+    AddWrite(*raw, ctx, args);
+    AddWrite16(*raw, ctx, args);
+    AddWrite32(*raw, ctx, args);
+}
+
+} // namespace vexlor::cli

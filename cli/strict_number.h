@@ -1,0 +1,17 @@
+#pragma once
+// Command-line numbers are checked strictly: a script that passes a wrong word should hear about it,
+// not send register 0.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vexlor::cli {
+
+// A whole decimal number in [min, max], nothing else around it (leading/trailing blanks allowed).
+std::optional<std::int64_t> StrictInteger(const std::string& text, std::int64_t min, std::int64_t max);
+
+// A decimal number (digits, optional point and exponent), nothing else around it.
+std::optional<double> StrictDecimal(const std::string& text);
+
+} // namespace vexlor::cli
