@@ -1,0 +1,110 @@
+// The debug console's transactions against a real pseudo-terminal that plays the drive.
+#include "console/console_transactions.h"
+#include "modbus/crc16.h"
+#include "serial/port_table.h"
+#include "tests/support/pty_pair.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace vexlor {
+namespace {
+
+using test::Bytes;
+using test::PtyPair;
+
+class ConsoleTransactionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetPortTable();
+        line.slot = OpenPortPath(pty.slavePath(), 9600, nullptr);
+        ASSERT_GE(line.slot, 0);
+        line.echo.sendLine = [this](const std::string& l) { sent = l; };
+        line.echo.receiveLine = [this](const std::string& l) { received = l; };
+    }
+    void TearDown() override { ClosePort(line.slot); }
+
+    PtyPair pty;
+    ModbusLine line;
+    std::string sent, received = "untouched";
+};
+
+TEST_F(ConsoleTransactionTest, Read03EchoesWithConsolePrefixes) {
+    pty.AnswerRequests({{{0x01, 0x03, 0x02, 0x00, 0x2a, 0x39, 0x9b}}});
+    FrameBuffer reply;
+    EXPECT_EQ(Read03(line, 1, 0, 1, reply), kStatusOk);
+    EXPECT_EQ(pty.WaitRequests().at(0), (Bytes{0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0a}));
+    EXPECT_EQ(sent, "发送码[03]: 01 03 00 00 00 01 84 0a");
+    EXPECT_EQ(received, "返回码03[7]: 01 03 02 00 2a 39 9b");
+}
+
+TEST_F(ConsoleTransactionTest, Read03OfCount125ReceivesAll255Bytes) {
+    Bytes reply{0x01, 0x03, 250};
+    for (int i = 0; i < 250; ++i)
+        reply.push_back(static_cast<std::uint8_t>(i));
+    const std::uint16_t crc = ModbusCrc16(reply.data(), static_cast<int>(reply.size()));
+    reply.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+    reply.push_back(static_cast<std::uint8_t>(crc >> 8));
+    pty.AnswerRequests({{reply}});
+    FrameBuffer buffer;
+    EXPECT_EQ(Read03(line, 1, 0, 125, buffer), kStatusOk);
+    pty.WaitRequests();
+    EXPECT_EQ(buffer.rxLength, 255);
+    EXPECT_EQ(Bytes(buffer.data, buffer.data + 255), reply);
+}
+
+TEST_F(ConsoleTransactionTest, Read03OfCountZeroShowsFiveByteReply) {
+    const Bytes exception{0x01, 0x83, 0x03, 0x01, 0x31};
+    ASSERT_EQ(ModbusCrc16(exception.data(), 5), 0); // a whole frame with its CRC
+    pty.AnswerRequests({{exception}});
+    FrameBuffer buffer;
+    EXPECT_EQ(Read03(line, 1, 0, 0, buffer), kStatusOk);
+    pty.WaitRequests();
+    EXPECT_EQ(received, "返回码03[5]: 01 83 03 01 31");
+}
+
+TEST_F(ConsoleTransactionTest, Write06AndWrite16WithConsolePrefixes) {
+    const Bytes w06{0x01, 0x06, 0x00, 0x01, 0x00, 0x03, 0x98, 0x0b};
+    const Bytes w16reply{0x01, 0x10, 0x0b, 0xb8, 0x00, 0x02, 0xc3, 0xc9};
+    pty.AnswerRequests({{w06}, {w16reply}});
+    EXPECT_EQ(Write06(line, 1, 1, 3), kStatusOk);
+    EXPECT_EQ(sent, "发送码[06]: 01 06 00 01 00 03 98 0b");
+    EXPECT_EQ(received, "返回码06[8]: 01 06 00 01 00 03 98 0b");
+    FrameBuffer request;
+    const std::uint8_t one[] = {0x3f, 0x80, 0x00, 0x00};
+    std::memcpy(request.data + 7, one, 4);
+    EXPECT_EQ(Write16(line, 1, 3000, 2, request), kStatusOk);
+    EXPECT_EQ(sent, "发送码16]: 01 10 0b b8 00 02 04 3f 80 00 00 87 b1");
+    EXPECT_EQ(received, "返回码16[8]: 01 10 0b b8 00 02 c3 c9");
+    const auto requests = pty.WaitRequests();
+    EXPECT_EQ(requests.at(0), w06);
+}
+
+TEST_F(ConsoleTransactionTest, WriteRepliesCheckedLengthFirst) {
+    pty.AnswerRequests({{{0x01, 0x06, 0x00, 0x01, 0x00, 0x03, 0x98}}, {{0x01, 0x06, 0x00, 0x01, 0x00, 0x03, 0x98, 0x0c}}});
+    EXPECT_EQ(Write06(line, 1, 1, 3), kStatusLength);
+    EXPECT_EQ(Write06(line, 1, 1, 3), kStatusCrc);
+    pty.WaitRequests();
+    EXPECT_EQ(received, "untouched");
+}
+
+TEST_F(ConsoleTransactionTest, BroadcastGetsNoReply) {
+    pty.AnswerRequests({{{}}});
+    FrameBuffer buffer;
+    EXPECT_EQ(Read03(line, 0, 0, 1, buffer), kStatusNoReply);
+    pty.WaitRequests();
+    EXPECT_EQ(received, "untouched");
+}
+
+TEST(ConsoleWrite16, CountThatDoesNotFitIsRefusedUnsent) {
+    ModbusLine line;
+    std::string sent;
+    line.echo.sendLine = [&](const std::string& l) { sent = l; };
+    FrameBuffer request;
+    EXPECT_EQ(Write16(line, 1, 0, 200, request), kStatusNotSent);
+    EXPECT_NE(sent.find("not sent"), std::string::npos);
+}
+
+} // namespace
+} // namespace vexlor
