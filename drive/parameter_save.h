@@ -1,0 +1,62 @@
+#pragma once
+// The parameter save of button 1019 "保存参数", window-free: twelve steps in a fixed order, each with up
+// to three attempts, ending with the store-in-flash command. Buttons stay with the window.
+
+#include "drive/operator_reporter.h"
+#include "drive/parameter_form.h"
+#include "modbus/transactions.h"
+
+#include <string>
+
+namespace vexlor {
+
+constexpr int kSaveStepCount = 12;
+
+// Messages of the save, exactly as the operator sees them.
+extern const char *const kIndexerRefusedText;   // "Indexer Must:1 2 4 8 16 32 64 128"
+extern const char *const kDriveBaudRefusedText; // "baud rate Must:2400 4800 9600 19200 38400"
+extern const char *const kSaveSuccessText;      // "The parameter is written successfully. ..."
+
+enum class SaveOutcome {
+    kSaved,        // all twelve steps done, success message shown
+    kValueRefused, // a check refused the step's value (steps 2 and 4); earlier steps are written
+    kStepFailed,   // three attempts of a step failed; later steps and the flash command are not sent
+};
+
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::kSaved;
+    int step = 0;                         // the refused or failed step (1..12), 0 when saved
+    TransactionStatus status = kStatusOk; // the last attempt's status of a failed step
+    std::string message;                  // the message shown at the end
+};
+
+// One step as the table defines it.
+struct SaveStepInfo {
+    int number;       // 1..12
+    const char *name; // for progress lines ("device address", ...)
+    std::uint16_t firstRegister;
+    bool pair;               // function 16 of two registers, else function 06
+    int replyTimeoutMs;      // 1000 or 3000
+    int retryPauseMs;        // 200, 500 or 1000
+    const char *failureText; // the message after three failed attempts
+};
+const SaveStepInfo &SaveStep(int number); // number 1..12
+
+// A step's value and whether its check accepts it. Steps 2 and 4 carry a check; the others are
+// always accepted. refusal is the check's message when not accepted.
+struct SaveStepValue {
+    std::uint32_t value = 0; // 16-bit register value, or the 32-bit value of a pair
+    bool accepted = true;
+    const char *refusal = nullptr;
+};
+SaveStepValue SaveStepValueOf(int number, const ParameterForm &form);
+
+// The save. First reads and discards up to 100 bytes (time-out value 1000 ms: up to 4 s on a quiet
+// line). All requests go to the slave of form.m_strCommAddr, also after step 1 changed the drive's
+// address. Every failed attempt shows WriteStatusLine, then pauses the step's retry pause; after a
+// step is done the save pauses 100 ms. A refused value or a failed step shows its message and ends;
+// after step 12 the success message is shown, then a last 100 ms pause. Sets form.m_nIndexer as soon
+// as step 2's value is accepted.
+SaveResult SaveParameters(const ModbusLine &line, ParameterForm &form, Reporter &reporter, Sleeper &sleeper);
+
+} // namespace vexlor

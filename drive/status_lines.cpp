@@ -1,0 +1,23 @@
+#include "drive/status_lines.h"
+
+#include "drive/format_text.h"
+
+namespace vexlor {
+
+std::string ReadStatusLine(TransactionStatus status) {
+    return FormatText("%d  1[length<3]  2[LRC] 3[length erro]", static_cast<unsigned>(status));
+}
+
+std::string WriteStatusLine(TransactionStatus status) {
+    return FormatText("%d  1[length < 3]  2[LRC] 3[length  erro]", static_cast<unsigned>(status));
+}
+
+std::string BareStatusLine(TransactionStatus status) {
+    return FormatText("%d", static_cast<unsigned>(status));
+}
+
+void ShowWriteStatus(Reporter &reporter, TransactionStatus status) {
+    reporter.ShowStatusLine(WriteStatusLine(status));
+}
+
+} // namespace vexlor
