@@ -16,3 +16,9 @@ function(vexlor_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC vexlor_flags ${ARG_DEPS})
 endfunction()
+
+# Fuzzing builds instrument every library for coverage and memory errors; the fuzz targets add the driver.
+if(VEXLOR_FUZZ)
+  target_compile_options(vexlor_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(vexlor_flags INTERFACE -fsanitize=address,undefined)
+endif()
