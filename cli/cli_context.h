@@ -55,5 +55,6 @@ class CliContext {
 void AddPortsCommand(CLI::App& app, CliContext& ctx);
 void AddRawCommands(CLI::App& app, CliContext& ctx);
 void AddConverterCommands(CLI::App& app, CliContext& ctx);
+void AddDriveCommands(CLI::App& app, CliContext& ctx);
 
 } // namespace vexlor::cli

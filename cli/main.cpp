@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     AddPortsCommand(app, ctx);
     AddRawCommands(app, ctx);
     AddConverterCommands(app, ctx);
+    AddDriveCommands(app, ctx);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
