@@ -1,0 +1,431 @@
+// The operator procedures against a pseudo-terminal that plays the drive with scripted replies.
+// Pauses are recorded, not slept; the reply time-outs of the line are real.
+#include "drive/default_load.h"
+#include "drive/motion_commands.h"
+#include "drive/parameter_read.h"
+#include "drive/parameter_save.h"
+#include "drive/status_poll.h"
+#include "modbus/crc16.h"
+#include "serial/port_table.h"
+#include "tests/drive/recording_reporter.h"
+#include "tests/support/pty_pair.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/ioctl.h>
+
+#include <chrono>
+#include <thread>
+
+#include <string>
+#include <vector>
+
+namespace vexlor {
+namespace {
+
+using test::Bytes;
+using test::PtyPair;
+using test::RecordingReporter;
+using test::RecordingSleeper;
+using test::ScriptedReply;
+
+Bytes WithCrc(Bytes frame) {
+    const std::uint16_t crc = ModbusCrc16(frame.data(), static_cast<int>(frame.size()));
+    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
+    return frame;
+}
+
+// The 8-byte answer a drive gives to a write: address, function, register, value or count, CRC.
+Bytes WriteEcho(std::uint8_t function, std::uint16_t reg, std::uint16_t valueOrCount) {
+    return WithCrc({0x01, function, static_cast<std::uint8_t>(reg >> 8), static_cast<std::uint8_t>(reg),
+                    static_cast<std::uint8_t>(valueOrCount >> 8), static_cast<std::uint8_t>(valueOrCount)});
+}
+
+Bytes ReadReply(const std::vector<std::uint16_t> &registers) {
+    Bytes frame{0x01, 0x03, static_cast<std::uint8_t>(2 * registers.size())};
+    for (const std::uint16_t r : registers) {
+        frame.push_back(static_cast<std::uint8_t>(r >> 8));
+        frame.push_back(static_cast<std::uint8_t>(r));
+    }
+    return WithCrc(frame);
+}
+
+// Waits until the tool's side of the line holds count unread bytes (at most 2 s).
+bool WaitPending(PortHandle handle, int count) {
+    const auto start = std::chrono::steady_clock::now();
+    int pending = 0;
+    while (::ioctl(static_cast<int>(handle), FIONREAD, &pending) == 0 && pending < count) {
+        if (test::MillisSince(start) > 2000)
+            return false;
+        std::this_thread::yield();
+    }
+    return pending >= count;
+}
+
+const std::string kLongStatus1 = "1  1[length < 3]  2[LRC] 3[length  erro]";
+
+ParameterForm GoodForm() {
+    ParameterForm form;
+    form.m_strCommAddr = "1";
+    form.m_strDeviceAddr = "5";
+    form.m_strIndexer = "16";
+    form.m_strDriveBaud = "9600";
+    form.m_strHomeMaxSteps = "20000";
+    form.m_strSwitchOffSteps = "-1";
+    form.m_strStaticCurrent = "50";
+    form.m_strDropRatio = "70";
+    form.m_strDropRpm = "120.5";
+    form.m_strHomeRpm = "300";
+    form.m_strRunRpm = "12.34";
+    form.workMode.reverseDirection = true;
+    form.workMode.holdWhenStopped = false;
+    return form;
+}
+
+class ProcedureTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetPortTable();
+        line.slot = OpenPortPath(pty.slavePath(), 9600, nullptr);
+        ASSERT_GE(line.slot, 0);
+        line.echo.receiveLine = [this](const std::string &l) { received.push_back(l); };
+    }
+    void TearDown() override { ClosePort(line.slot); }
+
+    PtyPair pty;
+    ModbusLine line;
+    RecordingReporter reporter;
+    RecordingSleeper sleeper;
+    std::vector<std::string> received;
+};
+
+// --- parameter read ---
+
+TEST_F(ProcedureTest, ReadFillsGoodBlocksAndKeepsTheFieldsOfAFailedOne) {
+    pty.AnswerRequests({
+        {ReadReply({0x0105, 16, 0x0290, 0x9600})},
+        {Bytes{0x01, 0x03, 0x16, 0x00}}, // block 2: four bytes of a 27-byte reply, CRC mismatch
+        {ReadReply({0x3F33, 0x3333, 0x4396, 0x0000})},
+        {ReadReply({0x4396, 0x0000, 0x42F1, 0x0000})},
+    });
+    ParameterForm form;
+    form.m_strCommAddr = "1";
+    form.m_strHomeMaxSteps = "kept";
+    form.m_strSwitchOffSteps = "kept too";
+    form.m_strStaticCurrent = "also kept";
+    const ParameterReadResult result = ReadParameters(line, form, reporter);
+    const auto requests = pty.WaitRequests();
+
+    EXPECT_EQ(result, (ParameterReadResult{0, 2, 0, 0}));
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0], (Bytes{0x01, 0x03, 0x0B, 0xB8, 0x00, 0x04, 0xC6, 0x08}));
+    EXPECT_EQ(requests[1], WithCrc({0x01, 0x03, 0x0B, 0xC2, 0x00, 0x0B}));
+    EXPECT_EQ(requests[2], WithCrc({0x01, 0x03, 0x0B, 0xD1, 0x00, 0x04}));
+    EXPECT_EQ(requests[3], WithCrc({0x01, 0x03, 0x0B, 0xDC, 0x00, 0x04}));
+    EXPECT_EQ(reporter.statusLines, (std::vector<std::string>{"2  1[length<3]  2[LRC] 3[length erro]"}));
+    EXPECT_TRUE(reporter.messages.empty());
+
+    EXPECT_EQ(form.m_strDeviceAddr, "5");
+    EXPECT_EQ(form.m_strIndexer, "16");
+    EXPECT_EQ(form.m_nIndexer, 16);
+    EXPECT_EQ(form.m_strDriveBaud, "38400");
+    EXPECT_EQ(WorkModeWord(form.workMode), 0x0290);
+    EXPECT_EQ(form.m_strHomeMaxSteps, "kept");
+    EXPECT_EQ(form.m_strSwitchOffSteps, "kept too");
+    EXPECT_EQ(form.m_strStaticCurrent, "also kept");
+    EXPECT_EQ(form.m_strDropRatio, "70");
+    EXPECT_EQ(form.m_strDropRpm, "300.0");
+    EXPECT_EQ(form.dropCurrentLabel, "降电流:在0-300.0Rpm按扭矩曲线%70扭矩输出");
+    EXPECT_EQ(form.m_strHomeRpm, "300.0");
+    EXPECT_EQ(form.m_strRunRpm, "120.5");
+    ASSERT_EQ(received.size(), 3u); // the receive line shows the last good block's reply
+    EXPECT_EQ(received.back().rfind("返回03[13]: 01 03 08 43 96 00 00 42 f1", 0), 0u) << received.back();
+}
+
+TEST_F(ProcedureTest, ReadDropsInputThatWaitedBeforeTheRequest) {
+    pty.Send({0xDE, 0xAD, 0xBE, 0xEF});
+    ASSERT_TRUE(WaitPending(SerialPortTable()[line.slot].hComm, 4)) << "the stale bytes never arrived";
+    pty.AnswerRequests({{ReadReply({1, 1, 0, 9600})}, {}, {}, {}});
+    ParameterForm form;
+    form.m_strCommAddr = "1";
+    const ParameterReadResult result = ReadParameters(line, form, reporter);
+    pty.WaitRequests();
+    EXPECT_EQ(result[0], kStatusOk) << "stale bytes must not spoil the first reply";
+    EXPECT_EQ(form.m_strDriveBaud, "9600");
+}
+
+// --- parameter save ---
+
+TEST_F(ProcedureTest, SaveRefusesSubdivision3AfterStep1) {
+    pty.AnswerRequests({{WriteEcho(0x06, 3000, 5)}});
+    ParameterForm form = GoodForm();
+    form.m_strIndexer = "3";
+    const SaveResult result = SaveParameters(line, form, reporter, sleeper);
+    const auto requests = pty.WaitRequests();
+
+    EXPECT_EQ(result.outcome, SaveOutcome::kValueRefused);
+    EXPECT_EQ(result.step, 2);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], (Bytes{0x01, 0x06, 0x0B, 0xB8, 0x00, 0x05, 0xCB, 0xC8}));
+    EXPECT_EQ(reporter.messages, (std::vector<std::string>{"Indexer Must:1 2 4 8 16 32 64 128"}));
+    EXPECT_EQ(sleeper.pauses, (std::vector<int>{100}));
+    EXPECT_EQ(form.m_nIndexer, 0) << "a refused subdivision is not taken";
+}
+
+TEST_F(ProcedureTest, SaveToASilentDriveTriesStep1ThreeTimes) {
+    pty.AnswerRequests({{}, {}, {}});
+    ParameterForm form = GoodForm();
+    const SaveResult result = SaveParameters(line, form, reporter, sleeper);
+    const auto requests = pty.WaitRequests();
+
+    EXPECT_EQ(result.outcome, SaveOutcome::kStepFailed);
+    EXPECT_EQ(result.step, 1);
+    EXPECT_EQ(result.status, kStatusNoReply);
+    EXPECT_EQ(requests.size(), 3u);
+    EXPECT_EQ(reporter.statusLines, (std::vector<std::string>(3, kLongStatus1)));
+    EXPECT_EQ(sleeper.pauses, (std::vector<int>{500, 500, 500}));
+    EXPECT_EQ(reporter.messages, (std::vector<std::string>{"Failed to Set Device Addr"}));
+    EXPECT_EQ(pty.Receive(64, 20, 300).size(), 0u) << "nothing more is sent";
+}
+
+TEST_F(ProcedureTest, FullSaveSendsTwelveStepsInOrderAndRetriesABadReply) {
+    const Bytes badCrc{0x01, 0x10, 0x0B, 0xC2, 0x00, 0x02, 0x00, 0x00};
+    pty.AnswerRequests({
+        {WriteEcho(0x06, 3000, 5)},
+        {WriteEcho(0x06, 3001, 16)},
+        {WriteEcho(0x06, 3002, 0x0090)},
+        {WriteEcho(0x06, 3003, 9600)},
+        {badCrc}, // step 5, first attempt
+        {WriteEcho(0x10, 3010, 2)},
+        {WriteEcho(0x10, 3014, 2)},
+        {WriteEcho(0x06, 3020, 50)},
+        {WriteEcho(0x10, 3036, 2)},
+        {WriteEcho(0x10, 3038, 2)},
+        {WriteEcho(0x10, 3025, 2)},
+        {WriteEcho(0x10, 3027, 2)},
+        {WriteEcho(0x06, 4002, 0)},
+    });
+    ParameterForm form = GoodForm();
+    const SaveResult result = SaveParameters(line, form, reporter, sleeper);
+    const auto requests = pty.WaitRequests();
+
+    EXPECT_EQ(result.outcome, SaveOutcome::kSaved);
+    EXPECT_EQ(reporter.messages,
+              (std::vector<std::string>{"The parameter is written successfully. If you change "
+                                        "the address or baud rate, restart the device"}));
+    EXPECT_EQ(reporter.statusLines, (std::vector<std::string>{"2  1[length < 3]  2[LRC] 3[length  erro]"}));
+    EXPECT_EQ(reporter.steps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    std::vector<int> pauses(4, 100);
+    pauses.push_back(200); // step 5's retry pause
+    pauses.insert(pauses.end(), 8, 100);
+    EXPECT_EQ(sleeper.pauses, pauses); // eleven between the steps, one after the message
+    EXPECT_EQ(form.m_nIndexer, 16);
+
+    ASSERT_EQ(requests.size(), 13u);
+    EXPECT_EQ(requests[0], (Bytes{0x01, 0x06, 0x0B, 0xB8, 0x00, 0x05, 0xCB, 0xC8}));
+    EXPECT_EQ(requests[1], WithCrc({0x01, 0x06, 0x0B, 0xB9, 0x00, 0x10}));
+    EXPECT_EQ(requests[2], WithCrc({0x01, 0x06, 0x0B, 0xBA, 0x00, 0x90}));
+    EXPECT_EQ(requests[3], WithCrc({0x01, 0x06, 0x0B, 0xBB, 0x25, 0x80}));
+    EXPECT_EQ(requests[4], WithCrc({0x01, 0x10, 0x0B, 0xC2, 0x00, 0x02, 0x04, 0x00, 0x00, 0x4E, 0x20}));
+    EXPECT_EQ(requests[5], requests[4]);
+    EXPECT_EQ(requests[6], WithCrc({0x01, 0x10, 0x0B, 0xC6, 0x00, 0x02, 0x04, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(requests[7], WithCrc({0x01, 0x06, 0x0B, 0xCC, 0x00, 0x32}));
+    EXPECT_EQ(requests[8],
+              (Bytes{0x01, 0x10, 0x0B, 0xDC, 0x00, 0x02, 0x04, 0x43, 0x96, 0x00, 0x00, 0x78, 0x3E}));
+    EXPECT_EQ(requests[9], WithCrc({0x01, 0x10, 0x0B, 0xDE, 0x00, 0x02, 0x04, 0x41, 0x45, 0x70, 0xA4}));
+    EXPECT_EQ(requests[10], WithCrc({0x01, 0x10, 0x0B, 0xD1, 0x00, 0x02, 0x04, 0x3F, 0x33, 0x33, 0x33}));
+    EXPECT_EQ(requests[11], WithCrc({0x01, 0x10, 0x0B, 0xD3, 0x00, 0x02, 0x04, 0x42, 0xF1, 0x00, 0x00}));
+    EXPECT_EQ(requests[12], (Bytes{0x01, 0x06, 0x0F, 0xA2, 0x00, 0x00, 0x2B, 0x3C}));
+}
+
+// --- default load ---
+
+TEST_F(ProcedureTest, DefaultLoadSendsOneRequestToADriveThatAnswers) {
+    pty.AnswerRequests({{WriteEcho(0x06, 4002, 251)}});
+    ParameterForm form;
+    form.m_strCommAddr = "1";
+    EXPECT_EQ(LoadDefaultParameters(line, form, reporter, sleeper), kStatusOk);
+    const auto requests = pty.WaitRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], (Bytes{0x01, 0x06, 0x0F, 0xA2, 0x00, 0xFB, 0x6A, 0xBF}));
+    EXPECT_TRUE(reporter.statusLines.empty());
+    EXPECT_TRUE(sleeper.pauses.empty());
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], "Function Code06[8]: 01 06 0f a2 00 fb 6a bf");
+}
+
+TEST_F(ProcedureTest, DefaultLoadGivesUpSilentlyAfterThreeBadReplies) {
+    const Bytes seven{0x01, 0x06, 0x0F, 0xA2, 0x00, 0xFB, 0x6A};
+    pty.AnswerRequests({{seven}, {seven}, {seven}});
+    ParameterForm form;
+    form.m_strCommAddr = "1";
+    EXPECT_EQ(LoadDefaultParameters(line, form, reporter, sleeper), kStatusLength);
+    EXPECT_EQ(pty.WaitRequests().size(), 3u);
+    EXPECT_EQ(reporter.statusLines,
+              (std::vector<std::string>(3, "3  1[length < 3]  2[LRC] 3[length  erro]")));
+    EXPECT_EQ(sleeper.pauses, (std::vector<int>{500, 500, 500}));
+    EXPECT_TRUE(reporter.messages.empty());
+}
+
+// --- motion commands ---
+
+struct MotionCase {
+    const char *name;
+    MotionCommand command;
+    const char *commAddr;
+    const char *value;
+    Bytes request;
+    int pauseMs;
+};
+
+class MotionFrames : public ProcedureTest, public ::testing::WithParamInterface<MotionCase> {};
+
+TEST_P(MotionFrames, SendTheCommandFrameAndPause) {
+    const MotionCase &c = GetParam();
+    pty.AnswerRequests({{WriteEcho(c.request[1], 2000, 1)}});
+    ParameterForm form;
+    form.m_strCommAddr = c.commAddr;
+    form.m_strTargetPos = form.m_strMoveSteps = form.m_strNewRpm = c.value;
+    EXPECT_EQ(RunMotionCommand(line, form, c.command, reporter, sleeper), kStatusOk);
+    const auto requests = pty.WaitRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], c.request);
+    EXPECT_EQ(sleeper.pauses, c.pauseMs ? std::vector<int>{c.pauseMs} : std::vector<int>{});
+    EXPECT_TRUE(reporter.statusLines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, MotionFrames,
+    ::testing::Values(
+        MotionCase{
+            "Home", MotionCommand::kHome, "1", "", {0x01, 0x06, 0x07, 0xD0, 0x00, 0x01, 0x48, 0x87}, 200},
+        MotionCase{
+            "Stop", MotionCommand::kStop, "1", "", {0x01, 0x06, 0x07, 0xD1, 0x00, 0x01, 0x19, 0x47}, 200},
+        MotionCase{"HomeSlave261Is5",
+                   MotionCommand::kHome,
+                   "261",
+                   "",
+                   {0x05, 0x06, 0x07, 0xD0, 0x00, 0x01, 0x49, 0x03},
+                   200},
+        MotionCase{"Position1000",
+                   MotionCommand::kPosition,
+                   "1",
+                   "1000",
+                   {0x01, 0x10, 0x07, 0xD2, 0x00, 0x02, 0x04, 0x00, 0x00, 0x03, 0xE8, 0x59, 0xA4},
+                   200},
+        MotionCase{"PositionMinus1",
+                   MotionCommand::kPosition,
+                   "1",
+                   "-1",
+                   {0x01, 0x10, 0x07, 0xD2, 0x00, 0x02, 0x04, 0xFF, 0xFF, 0xFF, 0xFF, 0x58, 0x8E},
+                   200},
+        MotionCase{"PositionEmpty",
+                   MotionCommand::kPosition,
+                   "1",
+                   "",
+                   {0x01, 0x10, 0x07, 0xD2, 0x00, 0x02, 0x04, 0x00, 0x00, 0x00, 0x00, 0x59, 0x1A},
+                   200},
+        MotionCase{"Forward500",
+                   MotionCommand::kForward,
+                   "1",
+                   "500",
+                   {0x01, 0x10, 0x07, 0xD4, 0x00, 0x02, 0x04, 0x00, 0x00, 0x01, 0xF4, 0xD9, 0x27},
+                   200},
+        MotionCase{"Reverse500",
+                   MotionCommand::kReverse,
+                   "1",
+                   "500",
+                   {0x01, 0x10, 0x07, 0xD6, 0x00, 0x02, 0x04, 0x00, 0x00, 0x01, 0xF4, 0x58, 0xFE},
+                   200},
+        MotionCase{"ForwardMinus500",
+                   MotionCommand::kForward,
+                   "1",
+                   "-500",
+                   {0x01, 0x10, 0x07, 0xD4, 0x00, 0x02, 0x04, 0xFF, 0xFF, 0xFE, 0x0C, 0x99, 0x71},
+                   200},
+        MotionCase{"Speed300",
+                   MotionCommand::kChangeSpeed,
+                   "1",
+                   "300",
+                   {0x01, 0x10, 0x07, 0xDA, 0x00, 0x02, 0x04, 0x43, 0x96, 0x00, 0x00, 0xAD, 0x14},
+                   0},
+        MotionCase{"Speed12_34",
+                   MotionCommand::kChangeSpeed,
+                   "1",
+                   "12.34",
+                   {0x01, 0x10, 0x07, 0xDA, 0x00, 0x02, 0x04, 0x41, 0x45, 0x70, 0xA4, 0x79, 0x2E},
+                   0}),
+    [](const auto &p) { return std::string(p.param.name); });
+
+struct MotionFailureCase {
+    MotionCommand command;
+    std::string statusLine;
+};
+
+class MotionFailures : public ProcedureTest, public ::testing::WithParamInterface<MotionFailureCase> {};
+
+TEST_P(MotionFailures, ReportTheStatusAsTheirRowSays) {
+    pty.AnswerRequests({{Bytes{0x01, 0x10, 0x07, 0xD2, 0x00, 0x02, 0x00}}}); // 7 bytes: length mismatch
+    ParameterForm form;
+    form.m_strCommAddr = "1";
+    EXPECT_EQ(RunMotionCommand(line, form, GetParam().command, reporter, sleeper), kStatusLength);
+    pty.WaitRequests();
+    EXPECT_EQ(reporter.statusLines, (std::vector<std::string>{GetParam().statusLine}));
+    EXPECT_TRUE(received.empty());
+}
+
+const std::string kLongStatus3 = "3  1[length < 3]  2[LRC] 3[length  erro]";
+INSTANTIATE_TEST_SUITE_P(Commands, MotionFailures,
+                         ::testing::Values(MotionFailureCase{MotionCommand::kHome, kLongStatus3},
+                                           MotionFailureCase{MotionCommand::kStop, kLongStatus3},
+                                           MotionFailureCase{MotionCommand::kPosition, "3"},
+                                           MotionFailureCase{MotionCommand::kForward, "3"},
+                                           MotionFailureCase{MotionCommand::kReverse, "3"},
+                                           MotionFailureCase{MotionCommand::kChangeSpeed, kLongStatus3}));
+
+// --- status poll ---
+
+TEST_F(ProcedureTest, PollShowsTheFourLabelTexts) {
+    pty.AnswerRequests({{Bytes{0x01, 0x03, 0x10, 0x00, 0x00, 0x03, 0xE8, 0x00, 0x00, 0x07, 0xD0,
+                               0x00, 0x00, 0x43, 0x96, 0x00, 0x00, 0x00, 0x00, 0xEC, 0x82}}});
+    ParameterForm form;
+    form.m_strCommAddr = "1";
+    const DriveStatusPoll poll = PollDriveStatus(line, form, reporter);
+    const auto requests = pty.WaitRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], (Bytes{0x01, 0x03, 0x03, 0xE8, 0x00, 0x08, 0xC4, 0x7C}));
+    EXPECT_EQ(poll.status, kStatusOk);
+    ASSERT_TRUE(poll.texts.has_value());
+    EXPECT_EQ(poll.texts->currentPos, "Current Pos:1000");
+    EXPECT_EQ(poll.texts->objectPos, "Object Pos:2000");
+    EXPECT_EQ(poll.texts->runState, "State:Idle[000]");
+    EXPECT_EQ(poll.texts->objectRpm, "ObjectRpm：300.0");
+    EXPECT_TRUE(reporter.statusLines.empty());
+}
+
+TEST_F(ProcedureTest, PollFailureShowsTheBareStatusAndNoTexts) {
+    pty.AnswerRequests({{Bytes{0x01, 0x03, 0x10, 0x00, 0x00}}});
+    ParameterForm form;
+    form.m_strCommAddr = "1";
+    const DriveStatusPoll poll = PollDriveStatus(line, form, reporter);
+    pty.WaitRequests();
+    EXPECT_EQ(poll.status, kStatusCrc);
+    EXPECT_EQ(poll.sendStatus, kStatusOk);
+    EXPECT_FALSE(poll.texts.has_value());
+    EXPECT_EQ(reporter.statusLines, (std::vector<std::string>{"2"}));
+}
+
+TEST(PollWithoutPort, GivesNotSentSoTheWindowStopsPolling) {
+    ResetPortTable();
+    RecordingReporter reporter;
+    ParameterForm form;
+    form.m_strCommAddr = "1";
+    const DriveStatusPoll poll = PollDriveStatus(ModbusLine{}, form, reporter);
+    EXPECT_EQ(poll.status, kStatusNotSent);
+    EXPECT_EQ(poll.sendStatus, kStatusNotSent);
+    EXPECT_EQ(reporter.statusLines, (std::vector<std::string>{"4"}));
+}
+
+} // namespace
+} // namespace vexlor
