@@ -1,0 +1,45 @@
+#pragma once
+// Cuts the byte stream from the master into request frames, as a slave on the line does.
+// A frame ends when its length is known and reached (functions 1 to 6: 8 bytes; 15 and 16: 9 plus
+// the byte count in byte 6), or else when the line has been silent for the inter-frame gap. Bytes of
+// a known-length frame that stops short before the gap are handed out as an incomplete frame, to be
+// dropped. After a bad frame the caller may discard everything up to the next silence, as a slave
+// regains the frame start. Arbitrary bytes are safe: the buffer never grows past 256 bytes.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vexlor::sim {
+
+using Clock = std::chrono::steady_clock;
+using Bytes = std::vector<std::uint8_t>;
+
+struct RequestFrame {
+    Bytes bytes;
+    bool complete = true;
+};
+
+class RequestFramer {
+  public:
+    static constexpr std::size_t kMaxFrame = 256;
+
+    explicit RequestFramer(Clock::duration gap) : gap_(gap) {}
+
+    void Push(const std::uint8_t *data, std::size_t n, Clock::time_point now);
+    // The next frame, if one has ended by now.
+    std::optional<RequestFrame> Next(Clock::time_point now);
+    // Drops what is buffered and whatever arrives until the line has been silent for the gap.
+    void DiscardUntilSilence(Clock::time_point now);
+    // How long until the silence rule may end a pending frame (nullopt: nothing pending).
+    std::optional<Clock::duration> UntilSilence(Clock::time_point now) const;
+
+  private:
+    Bytes buffer_;
+    Clock::duration gap_;
+    Clock::time_point lastByte_{};
+    bool discarding_ = false;
+};
+
+} // namespace vexlor::sim
