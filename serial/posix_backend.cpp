@@ -1,20 +1,82 @@
-// Placeholder until the termios backend lands.
+// The serial backend on POSIX termios: devices are opened exclusively, raw 8-N-1 without flow
+// control, and read with the port table's time-out rule on the monotonic clock.
+#include "serial/posix_line_io.h"
+#include "serial/posix_line_setup.h"
 #include "serial/serial_backend.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace vexlor {
 namespace {
-class NullBackend : public SerialBackend {
+
+// The handle is the descriptor plus one, so that descriptor 0 still gives a non-zero handle.
+PortHandle HandleOf(int fd) {
+    return static_cast<PortHandle>(fd) + 1;
+}
+int FdOf(PortHandle handle) {
+    return static_cast<int>(handle - 1);
+}
+
+// Exclusive use: TIOCEXCL keeps other openers out (except privileged ones); the advisory lock keeps
+// out every opener that asks for it, privileged or not, this tool included. The lock goes with the
+// descriptor's last close.
+bool TakeExclusive(int fd) {
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::ioctl(fd, TIOCEXCL) == 0;
+}
+
+class PosixSerialBackend : public SerialBackend {
   public:
-    PortHandle Open(const std::string&, int) override { return 0; }
-    bool Close(PortHandle) override { return true; }
-    int Write(PortHandle, const std::uint8_t*, int) override { return -1; }
-    int Read(PortHandle, std::uint8_t*, int, int) override { return 0; }
-    void PurgeInput(PortHandle) override {}
+    PortHandle Open(const std::string &devicePath, int baudRate) override {
+        // Non-blocking, so that a line without carrier does not hold the open.
+        const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return 0;
+        if (!::isatty(fd) || !TakeExclusive(fd)) {
+            ::close(fd); // another user's exclusive flag stays as it is
+            return 0;
+        }
+        if (!posix::ConfigureRawLine(fd)) {
+            ReleaseAndClose(fd);
+            return 0;
+        }
+        (void)posix::ApplyLineSpeed(fd, baudRate); // a refused speed leaves the old one
+        posix::RequestLowLatency(fd);
+        ::tcflush(fd, TCIOFLUSH);
+        return HandleOf(fd);
+    }
+
+    bool Close(PortHandle handle) override { return ReleaseAndClose(FdOf(handle)); }
+
+    int Write(PortHandle handle, const std::uint8_t *data, int length) override {
+        return posix::WriteAllBytes(FdOf(handle), data, length);
+    }
+
+    int Read(PortHandle handle, std::uint8_t *buffer, int count, int timeoutMs) override {
+        return posix::ReadWithTimeouts(FdOf(handle), buffer, count, timeoutMs);
+    }
+
+    void PurgeInput(PortHandle handle) override { ::tcflush(FdOf(handle), TCIFLUSH); }
+
+  private:
+    // The exclusive flag belongs to the terminal, not to the descriptor: it would outlive this close
+    // while another descriptor keeps the terminal open, so it is cleared first. Linux releases the
+    // descriptor even when close reports an error; only a descriptor that was not open is a failure.
+    static bool ReleaseAndClose(int fd) {
+        (void)::ioctl(fd, TIOCNXCL);
+        return ::close(fd) == 0 || errno != EBADF;
+    }
 };
+
 } // namespace
 
-SerialBackend& PlatformSerialBackend() {
-    static NullBackend backend;
+SerialBackend &PlatformSerialBackend() {
+    static PosixSerialBackend backend;
     return backend;
 }
+
 } // namespace vexlor

@@ -1,0 +1,36 @@
+#pragma once
+// Blocking writes and timed reads on a non-blocking serial file descriptor, on the monotonic clock.
+
+#include <chrono>
+#include <cstdint>
+
+namespace vexlor::posix {
+
+// 30 ms without a further byte ends a read once a byte has arrived; every requested byte adds 30 ms
+// to the read's total limit.
+constexpr std::chrono::milliseconds kByteInterval{30};
+constexpr std::chrono::milliseconds kPerByteAllowance{30};
+
+// A write that makes no progress for this long (the far end stopped taking bytes) gives up.
+constexpr std::chrono::milliseconds kWriteStallLimit{2000};
+
+// The latest end of a read of count bytes with timeoutMs: 30 ms x count + timeoutMs, in 64-bit
+// arithmetic so that no count overflows. A negative count or time-out counts as 0.
+std::chrono::milliseconds ReadTotalLimit(int count, int timeoutMs);
+
+// Writes length bytes to fd (opened O_NONBLOCK), waiting in poll for room when the driver's queue is
+// full, retrying interrupted calls and continuing after short writes. Does not wait for the bytes to
+// leave the wire (tcdrain): the read that follows a request allows 30 ms per byte anyway, and on
+// pseudo-terminals a drain can block.
+// Returns length when all bytes were taken; the (smaller) count taken so far when the driver took no
+// byte for kWriteStallLimit; -1 on an error (hang-up, unplugged device, bad descriptor).
+int WriteAllBytes(int fd, const std::uint8_t *data, int length);
+
+// Reads up to count bytes (count >= 1) from fd (opened O_NONBLOCK) into buffer. The read ends when
+// count bytes have arrived, when kByteInterval passes without a further byte after at least one byte
+// has arrived, or at the latest ReadTotalLimit(count, timeoutMs) after it started. It sleeps in ppoll
+// between bytes (no busy waiting) and retries interrupted calls with the time that is left. A hang-up,
+// an unplugged device or any other error ends it at once. Returns the count of bytes received, 0..count.
+int ReadWithTimeouts(int fd, std::uint8_t *buffer, int count, int timeoutMs);
+
+} // namespace vexlor::posix
