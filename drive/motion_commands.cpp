@@ -58,7 +58,8 @@ TransactionStatus RunMotionCommand(const ModbusLine &line, const ParameterForm &
             request.data[7 + i] = bytes[static_cast<std::size_t>(i)];
         status = WriteMultipleRegisters(line, slave, row.reg, request, row.replyTimeoutMs);
     }
-    sleeper.SleepMs(row.pauseMs);
+    if (row.pauseMs > 0)
+        sleeper.SleepMs(row.pauseMs);
     if (status != kStatusOk)
         reporter.ShowStatusLine(row.longStatusLine ? WriteStatusLine(status) : BareStatusLine(status));
     return status;

@@ -15,6 +15,8 @@
 #include <sys/ioctl.h>
 
 #include <chrono>
+#include <filesystem>
+#include <ostream>
 #include <thread>
 
 #include <string>
@@ -51,11 +53,20 @@ Bytes ReadReply(const std::vector<std::uint16_t> &registers) {
     return WithCrc(frame);
 }
 
-// Waits until the tool's side of the line holds count unread bytes (at most 2 s).
-bool WaitPending(PortHandle handle, int count) {
+// Waits until the tool's side of the line holds count unread bytes (at most 2 s). Any descriptor of the
+// terminal device tells its input queue, so the one found under /proc/self/fd will do.
+bool WaitPending(const std::string &devicePath, int count) {
+    int fd = -1;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) == devicePath) {
+            fd = std::stoi(entry.path().filename().string());
+            break;
+        }
+    }
     const auto start = std::chrono::steady_clock::now();
     int pending = 0;
-    while (::ioctl(static_cast<int>(handle), FIONREAD, &pending) == 0 && pending < count) {
+    while (fd >= 0 && ::ioctl(fd, FIONREAD, &pending) == 0 && pending < count) {
         if (test::MillisSince(start) > 2000)
             return false;
         std::this_thread::yield();
@@ -145,8 +156,11 @@ TEST_F(ProcedureTest, ReadFillsGoodBlocksAndKeepsTheFieldsOfAFailedOne) {
 
 TEST_F(ProcedureTest, ReadDropsInputThatWaitedBeforeTheRequest) {
     pty.Send({0xDE, 0xAD, 0xBE, 0xEF});
-    ASSERT_TRUE(WaitPending(SerialPortTable()[line.slot].hComm, 4)) << "the stale bytes never arrived";
-    pty.AnswerRequests({{ReadReply({1, 1, 0, 9600})}, {}, {}, {}});
+    ASSERT_TRUE(WaitPending(pty.slavePath(), 4)) << "the stale bytes never arrived";
+    pty.AnswerRequests({{ReadReply({1, 1, 0, 9600})},
+                        {ReadReply(std::vector<std::uint16_t>(11, 0))},
+                        {ReadReply({0, 0, 0, 0})},
+                        {ReadReply({0, 0, 0, 0})}});
     ParameterForm form;
     form.m_strCommAddr = "1";
     const ParameterReadResult result = ReadParameters(line, form, reporter);
@@ -279,6 +293,10 @@ struct MotionCase {
     int pauseMs;
 };
 
+void PrintTo(const MotionCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
 class MotionFrames : public ProcedureTest, public ::testing::WithParamInterface<MotionCase> {};
 
 TEST_P(MotionFrames, SendTheCommandFrameAndPause) {
@@ -362,6 +380,10 @@ struct MotionFailureCase {
     MotionCommand command;
     std::string statusLine;
 };
+
+void PrintTo(const MotionFailureCase &c, std::ostream *os) {
+    *os << c.statusLine;
+}
 
 class MotionFailures : public ProcedureTest, public ::testing::WithParamInterface<MotionFailureCase> {};
 
