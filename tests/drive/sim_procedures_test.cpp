@@ -1,0 +1,178 @@
+// The operator procedures against the drive simulator (an independent Modbus implementation).
+#include "drive/default_load.h"
+#include "drive/motion_commands.h"
+#include "drive/parameter_read.h"
+#include "drive/parameter_save.h"
+#include "drive/status_poll.h"
+#include "serial/port_table.h"
+#include "tests/drive/recording_reporter.h"
+#include "tests/support/pty_pair.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/sim_process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+namespace vexlor {
+namespace {
+
+using test::RecordingReporter;
+using test::RecordingSleeper;
+
+class SimProcedureTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetPortTable();
+        line.slot = OpenPortPath(sim.devicePath(), 9600, nullptr);
+        ASSERT_GE(line.slot, 0);
+        form.m_strCommAddr = "1";
+    }
+    void TearDown() override { ClosePort(line.slot); }
+
+    ParameterForm ReadAll() {
+        ParameterForm read;
+        read.m_strCommAddr = "1";
+        EXPECT_EQ(ReadParameters(line, read, reporter), (ParameterReadResult{0, 0, 0, 0}));
+        return read;
+    }
+
+    TransactionStatus Command(MotionCommand command, const std::string &value = "") {
+        form.m_strTargetPos = form.m_strMoveSteps = form.m_strNewRpm = value;
+        return RunMotionCommand(line, form, command, reporter, sleeper);
+    }
+
+    // Polls until the status texts satisfy done (at most timeoutMs); returns the last texts.
+    DriveStatusTexts PollUntil(const std::function<bool(const DriveStatusTexts &)> &done,
+                               int timeoutMs = 10000) {
+        const auto start = std::chrono::steady_clock::now();
+        DriveStatusTexts last;
+        while (test::MillisSince(start) < timeoutMs) {
+            const DriveStatusPoll poll = PollDriveStatus(line, form, reporter);
+            if (poll.texts) {
+                last = *poll.texts;
+                if (done(last))
+                    return last;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the poll period
+        }
+        ADD_FAILURE() << "status never reached: " << last.currentPos << " " << last.objectPos << " "
+                      << last.runState << " " << last.objectRpm;
+        return last;
+    }
+
+    test::ScratchDir dir;
+    test::SimProcess sim{{"--state", dir.File("flash.txt")}};
+    ModbusLine line;
+    ParameterForm form;
+    RecordingReporter reporter;
+    RecordingSleeper sleeper;
+};
+
+TEST_F(SimProcedureTest, ReadFillsEveryFieldWithTheFactorySet) {
+    const ParameterForm read = ReadAll();
+    EXPECT_EQ(read.m_strDeviceAddr, "1");
+    EXPECT_EQ(read.m_strIndexer, "16");
+    EXPECT_EQ(read.m_nIndexer, 16);
+    EXPECT_EQ(read.m_strDriveBaud, "9600");
+    EXPECT_EQ(read.m_strHomeMaxSteps, "200000");
+    EXPECT_EQ(read.m_strSwitchOffSteps, "3200");
+    EXPECT_EQ(read.m_strStaticCurrent, "50");
+    EXPECT_EQ(read.m_strDropRatio, "70");
+    EXPECT_EQ(read.m_strDropRpm, "300.0");
+    EXPECT_EQ(read.m_strHomeRpm, "60.0");
+    EXPECT_EQ(read.m_strRunRpm, "120.0");
+    EXPECT_EQ(read.workMode, WorkModeControls{});
+    EXPECT_EQ(read.dropCurrentLabel, "降电流:在0-300.0Rpm按扭矩曲线%70扭矩输出");
+    EXPECT_TRUE(reporter.statusLines.empty());
+}
+
+TEST_F(SimProcedureTest, SavedValuesReadBackStayInFlashAndDefaultsRestoreTheFactorySet) {
+    ParameterForm saved = ReadAll();
+    saved.m_strIndexer = "32";
+    saved.m_strDriveBaud = "19200";
+    saved.m_strHomeMaxSteps = "-20000";
+    saved.m_strSwitchOffSteps = "1234";
+    saved.m_strStaticCurrent = "-1";
+    saved.m_strDropRatio = "53";
+    saved.m_strDropRpm = "250.5";
+    saved.m_strHomeRpm = "45.5";
+    saved.m_strRunRpm = "300";
+    saved.workMode.upLowLevel = true;
+    saved.workMode.zeroLowLevel = true;
+    saved.workMode.holdWhenStopped = false;
+    saved.workMode.errorOnUpSwitch = true;
+    const SaveResult result = SaveParameters(line, saved, reporter, sleeper);
+    ASSERT_EQ(result.outcome, SaveOutcome::kSaved) << result.message;
+    EXPECT_EQ(reporter.messages.back(), kSaveSuccessText);
+
+    const ParameterForm read = ReadAll();
+    EXPECT_EQ(read.m_strIndexer, "32");
+    EXPECT_EQ(read.m_strDriveBaud, "19200");
+    EXPECT_EQ(read.m_strHomeMaxSteps, "-20000");
+    EXPECT_EQ(read.m_strSwitchOffSteps, "1234");
+    EXPECT_EQ(read.m_strStaticCurrent, "-1");
+    EXPECT_EQ(read.m_strDropRatio, "53");
+    EXPECT_EQ(read.m_strDropRpm, "250.5");
+    EXPECT_EQ(read.m_strHomeRpm, "45.5");
+    EXPECT_EQ(read.m_strRunRpm, "300.0");
+    EXPECT_EQ(read.workMode, saved.workMode);
+    EXPECT_EQ(WorkModeWord(read.workMode), 0x0251);
+    std::ifstream flash(dir.File("flash.txt"));
+    EXPECT_TRUE(flash.good()) << "the store command wrote the flash file";
+
+    EXPECT_EQ(LoadDefaultParameters(line, form, reporter, sleeper), kStatusOk);
+    const ParameterForm defaults = ReadAll();
+    EXPECT_EQ(defaults.m_strIndexer, "16");
+    EXPECT_EQ(defaults.m_strRunRpm, "120.0");
+    EXPECT_EQ(defaults.workMode, WorkModeControls{});
+}
+
+TEST_F(SimProcedureTest, MotionCommandsMoveTheSimulatedMotor) {
+    EXPECT_EQ(Command(MotionCommand::kPosition, "1000"), kStatusOk);
+    PollUntil([](const DriveStatusTexts &t) {
+        return t.currentPos == "Current Pos:1000" && t.objectPos == "Object Pos:1000" &&
+               t.runState == "State:Idle[000]";
+    });
+
+    EXPECT_EQ(Command(MotionCommand::kForward, "500"), kStatusOk);
+    PollUntil([](const DriveStatusTexts &t) { return t.currentPos == "Current Pos:1500"; });
+
+    EXPECT_EQ(Command(MotionCommand::kReverse, "2000"), kStatusOk);
+    PollUntil([](const DriveStatusTexts &t) { return t.currentPos == "Current Pos:-500"; });
+
+    // A long move, slowed down while it runs, then stopped where it is.
+    EXPECT_EQ(Command(MotionCommand::kPosition, "900000"), kStatusOk);
+    EXPECT_EQ(Command(MotionCommand::kChangeSpeed, "30"), kStatusOk);
+    PollUntil([](const DriveStatusTexts &t) {
+        return t.runState == "State:Run..[001]..." && t.objectRpm == "ObjectRpm：30.0";
+    });
+    EXPECT_EQ(Command(MotionCommand::kStop), kStatusOk);
+    const DriveStatusTexts stopped =
+        PollUntil([](const DriveStatusTexts &t) { return t.runState == "State:Idle[000]"; });
+    EXPECT_NE(stopped.currentPos, "Current Pos:900000");
+    EXPECT_EQ(stopped.objectPos,
+              "Object Pos:" + stopped.currentPos.substr(std::string("Current Pos:").size()));
+
+    // Homing runs down to the zero switch (a reset state while it runs) and makes that position 0.
+    EXPECT_EQ(Command(MotionCommand::kHome), kStatusOk);
+    PollUntil([](const DriveStatusTexts &t) { return t.runState == "State:Reset[008]..."; });
+    PollUntil([](const DriveStatusTexts &t) {
+        return t.runState == "State:Idle[000]" && t.currentPos == "Current Pos:0";
+    });
+    EXPECT_TRUE(reporter.statusLines.empty());
+}
+
+TEST_F(SimProcedureTest, SilentDriveLeavesThePollWithoutTexts) {
+    ASSERT_EQ(sim.Command("silent:count=1").rfind("ok", 0), 0u);
+    const DriveStatusPoll poll = PollDriveStatus(line, form, reporter);
+    EXPECT_EQ(poll.status, kStatusNoReply);
+    EXPECT_FALSE(poll.texts.has_value());
+    EXPECT_EQ(reporter.statusLines, (std::vector<std::string>{"1"}));
+}
+
+} // namespace
+} // namespace vexlor
