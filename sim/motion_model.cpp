@@ -39,14 +39,15 @@ void MotionModel::AdvanceMove(double steps) {
     } else {
         mech_ += remaining > 0 ? steps : -steps;
     }
-    HitLimit();
+    HitLimit(remaining);
 }
 
-bool MotionModel::HitLimit() {
-    if (mech_ >= layout_.travel) {
+bool MotionModel::HitLimit(double direction) {
+    // A limit switch stops only a motion toward it: a move away from a switch it sits on goes ahead.
+    if (direction > 0 && mech_ >= layout_.travel) {
         mech_ = layout_.travel;
         state_ = kStateTopCollision;
-    } else if (mech_ <= -layout_.travel) {
+    } else if (direction < 0 && mech_ <= -layout_.travel) {
         mech_ = -layout_.travel;
         state_ = kStateBottomCollision;
     } else {
@@ -63,7 +64,7 @@ void MotionModel::AdvanceHoming(double steps, const MotionSettings &settings) {
         mech_ += move;
         homingTravel_ += move;
         steps -= move;
-        if (HitLimit())
+        if (HitLimit(+1))
             return;
         if (mech_ > layout_.zeroSwitch) {
             homing_ = Homing::Search;
@@ -89,7 +90,7 @@ void MotionModel::AdvanceHoming(double steps, const MotionSettings &settings) {
     const double move = std::min(steps, allowed);
     mech_ -= move;
     homingTravel_ += move;
-    if (HitLimit())
+    if (HitLimit(-1))
         return;
     if (homingTravel_ >= settings.homingMaxSteps) {
         state_ = kStateZeroNotFound;

@@ -65,7 +65,7 @@ class MotionModel {
     double Mechanical(std::int32_t reported) const { return static_cast<double>(reported) + offset_; }
     void AdvanceMove(double steps);
     void AdvanceHoming(double steps, const MotionSettings &settings);
-    bool HitLimit();
+    bool HitLimit(double direction); // direction: sign of the motion
 
     AxisLayout layout_;
     float moveRpm_;
