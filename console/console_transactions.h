@@ -28,7 +28,7 @@ TransactionStatus Read03(const ModbusLine& line, std::uint8_t address, std::uint
 TransactionStatus Write06(const ModbusLine& line, std::uint8_t address, std::uint16_t reg, std::uint16_t value);
 
 // Writes count registers whose 2 x count data bytes the caller put at request.data[7..]. A count whose
-// request would not fit the data area (above 123) is not sent: the send line names the refusal and the
+// request would not fit the data area (see BuildWriteMultipleRequest) is not sent: the send line names the refusal and the
 // result is kStatusNotSent. Longest wait: 240 ms + 500 ms.
 TransactionStatus Write16(const ModbusLine& line, std::uint8_t address, std::uint16_t firstRegister,
                           std::uint16_t count, FrameBuffer& request);

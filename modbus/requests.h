@@ -26,7 +26,7 @@ void BuildWriteSingleRequest(std::uint8_t slave, std::uint16_t reg, std::uint16_
 // Function 16 in request.data: header (slave, 0x10, first register, count, byte count B = 2N in 8 bits)
 // around the B data bytes the caller put at data[7..], then the CRC; fills txCrcLo, txCrcHi and
 // txLength ((B + 9) in 8 bits). Returns false and changes nothing when the request would not fit the
-// data area (counts above 123).
+// data area (a byte count 2N, in 8 bits, above 246: counts 124 to 127 and their kin modulo 128).
 bool BuildWriteMultipleRequest(std::uint8_t slave, std::uint16_t firstRegister, std::uint16_t count,
                                FrameBuffer& request);
 

@@ -102,7 +102,7 @@ TEST(ConsoleWrite16, CountThatDoesNotFitIsRefusedUnsent) {
     std::string sent;
     line.echo.sendLine = [&](const std::string& l) { sent = l; };
     FrameBuffer request;
-    EXPECT_EQ(Write16(line, 1, 0, 200, request), kStatusNotSent);
+    EXPECT_EQ(Write16(line, 1, 0, 124, request), kStatusNotSent);
     EXPECT_NE(sent.find("not sent"), std::string::npos);
 }
 
