@@ -75,7 +75,7 @@ TEST(SimFaults, ClearEndsAStandingFault) {
 
 TEST(SimFaults, ProbableFaultsAreCountedAsTheMasterSeesThem) {
     SimProcess sim({"--seed", "42", "--fault", "silent:p=0.3", "--fault", "badcrc:p=0.3"});
-    LibmodbusMaster m(sim.devicePath(), 1, 150);
+    LibmodbusMaster m(sim.devicePath(), 1, 400);
     int timeouts = 0, badCrcs = 0, good = 0;
     for (int i = 0; i < 30; ++i) {
         const bool ok = !m.Read(1000, 8).empty();

@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace vexlor::test {
@@ -91,6 +93,30 @@ TEST(SimLine, RequestLogHasEveryFrameInHex) {
     EXPECT_NE(log.find("(fault: badcrc)"), std::string::npos) << log;
     EXPECT_NE(log.find(" tx  01 03 02 00 10 b9 77\n"), std::string::npos) << log;
     EXPECT_NE(log.find(" cmd badcrc:count=1"), std::string::npos) << log;
+}
+
+TEST(SimLine, NoiseOnTheLineIsDroppedAndTheNextRequestAnswered) {
+    SimProcess sim;
+    {
+        const int fd = ::open(sim.devicePath().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(fd, 0);
+        std::mt19937 random(3);
+        std::vector<std::uint8_t> noise(3000);
+        for (auto &b : noise)
+            b = static_cast<std::uint8_t>(random());
+        noise[0] = 0x01; // starts like a frame for this slave
+        noise[1] = 0x10;
+        noise[6] = 0xFF;
+        ASSERT_EQ(::write(fd, noise.data(), noise.size()), static_cast<ssize_t>(noise.size()));
+        ::close(fd);
+    }
+    LibmodbusMaster m(sim.devicePath(), 1, 300);
+    std::uint16_t value = 0;
+    for (int attempt = 0; attempt < 3 && value != 16; ++attempt) // a master retries a lost request
+        value = m.Read1(3001);
+    EXPECT_EQ(value, 16);
+    EXPECT_GT(SimCounter(sim.Command("stats"), "rejected"), 0);
+    EXPECT_EQ(sim.Stop(), 0) << sim.stderrText();
 }
 
 TEST(SimLine, EndOfStandardInputIsNoEndButSigtermIs) {

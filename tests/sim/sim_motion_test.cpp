@@ -89,11 +89,11 @@ TEST_F(SimMotion, StopEndsAMoveWhereItIs) {
 TEST_F(SimMotion, FindZeroRunsToTheSwitchAtTheHomingSpeedAndSetsZero) {
     ASSERT_TRUE(master_.Write32(2002, 2000));
     WaitSettled();
-    ASSERT_TRUE(master_.WriteFloat(3036, 300.0f));
+    ASSERT_TRUE(master_.WriteFloat(3036, 120.0f));
     ASSERT_TRUE(master_.Write(2000, 1));
     const Status homing = Poll();
     EXPECT_EQ(homing.state, 0x08);
-    EXPECT_FLOAT_EQ(homing.rpm, 300.0f);
+    EXPECT_FLOAT_EQ(homing.rpm, 120.0f);
     const Status done = WaitSettled();
     EXPECT_EQ(done.state, 0x00);
     EXPECT_EQ(done.position, 0);

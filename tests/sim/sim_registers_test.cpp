@@ -56,6 +56,17 @@ TEST(SimRegisters, StoredConfigurationSurvivesARestart) {
     EXPECT_EQ(Int32Of(m.Read(3010, 2), 0), -5);
 }
 
+TEST(SimRegisters, FailedStoreAnswersWithADeviceFailure) {
+    ScratchDir dir;
+    SimProcess sim({"--state", dir.File("no-such-folder/flash.txt")});
+    LibmodbusMaster m(sim.devicePath(), 1);
+    EXPECT_FALSE(m.Write(4002, 0));
+    EXPECT_EQ(m.error, EMBXSFAIL) << modbus_strerror(m.error);
+    sim.Stop();
+    EXPECT_NE(sim.stderrText().find("storing the configuration failed"), std::string::npos)
+        << sim.stderrText();
+}
+
 TEST(SimRegisters, LoadDefaultsCommandRestoresTheFactorySet) {
     SimProcess sim;
     LibmodbusMaster m(sim.devicePath(), 1);
