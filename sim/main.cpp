@@ -61,7 +61,7 @@ Motion: 200 x subdivision steps per revolution. Find zero runs down at the homin
   switch (--zero-switch, default -1600 steps from the start point) and sets position 0 there; more than
   the homing max steps gives state 0x10; a switch still active after the switch-off steps gives 0x11.
   Limit switches at +/- --travel give 0x60 (top) and 0x70 (bottom). States: 0x00 idle, 0x01 running,
-  0x08 homing. Stop (and any command) clears an error state.
+  0x08 homing. Stop and the motion commands clear an error state.
 
 Faults (--fault SPEC, repeatable, or one SPEC per line on standard input; each line is answered
   on standard output with "ok <counters>" or "error <why>"):

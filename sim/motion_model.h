@@ -51,7 +51,7 @@ class MotionModel {
     void MoveTo(std::int32_t target);
     void MoveBy(std::int64_t steps);
     void SetSpeed(float rpm) { moveRpm_ = rpm; }
-    // Forces a run-state word (a fault switch); motion stops. The next command clears it.
+    // Forces a run-state word (a fault switch); motion stops. Stop or the next motion command clears it.
     void ForceState(std::uint16_t state);
 
     std::int32_t Position() const;
