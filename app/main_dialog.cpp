@@ -1,0 +1,98 @@
+#include "app/main_dialog.h"
+
+#include "app/main_dialog_ids.h"
+#include "app/main_dialog_template.h"
+#include "app/port_settings.h"
+#include "serial/port_table.h"
+#include "ui/message_box.h"
+
+namespace vexlor::app {
+
+CMyVexlorToolDlg::CMyVexlorToolDlg() : ui::Dialog(MainDialogTemplate()) {
+    m_hIcon = ui::LoadIcon(ui::kAppIconId);
+    m_strCommAddr = "1";
+    m_nIndexer = 0;
+    m_nPortSlot = -1;
+    DoDataExchange();
+
+    using Self = CMyVexlorToolDlg;
+    static const MessageEntry<Self> kMessages[] = {
+        {kIdOpenClose, ui::Event::Click, &Self::OnBnClickedOpenClose},
+        {kIdReadParams, ui::Event::Click, &Self::OnBnClickedReadParams},
+        {kIdForward, ui::Event::Click, &Self::OnBnClickedForward},
+        {kIdReverse, ui::Event::Click, &Self::OnBnClickedReverse},
+        {kIdPosition, ui::Event::Click, &Self::OnBnClickedPosition},
+        {kIdHome, ui::Event::Click, &Self::OnBnClickedHome},
+        {kIdStop, ui::Event::Click, &Self::OnBnClickedStop},
+        {kIdSaveParams, ui::Event::Click, &Self::OnBnClickedSaveParams},
+        {kIdChangeSpeed, ui::Event::Click, &Self::OnBnClickedChangeSpeed},
+        {kIdLoadDefaults, ui::Event::Click, &Self::OnBnClickedLoadDefaults},
+        {kIdSendModbusCmd, ui::Event::Click, &Self::OnBnClickedSendModbusCmd},
+        {kIdRunRpm, ui::Event::SetFocus, &Self::OnEnSetfocusRunRpm},
+        {kIdHomeRpm, ui::Event::SetFocus, &Self::OnEnSetfocusHomeRpm},
+    };
+    SetMessageTable(this, kMessages);
+}
+
+CMyVexlorToolDlg::~CMyVexlorToolDlg() {
+    // The port and the timer are not closed here: both end with the window and the process.
+    if (m_notifierInstalled)
+        SetWriteErrorNotifier({});
+}
+
+void CMyVexlorToolDlg::DoDataExchange() {
+    BindText(kIdCommAddr, m_strCommAddr);
+    BindText(kIdDeviceAddr, m_strDeviceAddr);
+    BindText(kIdIndexer, m_strIndexer);
+    BindText(kIdDropRatio, m_strDropRatio);
+    BindText(kIdRunRpm, m_strRunRpm);
+    BindText(kIdHomeRpm, m_strHomeRpm);
+    BindText(kIdHomeMaxSteps, m_strHomeMaxSteps);
+    BindText(kIdSwitchOffSteps, m_strSwitchOffSteps);
+    BindText(kIdTargetPos, m_strTargetPos);
+    BindText(kIdMoveSteps, m_strMoveSteps);
+    BindText(kIdDriveBaud, m_strDriveBaud);
+    BindText(kIdNewRpm, m_strNewRpm);
+    BindText(kIdStaticCurrent, m_strStaticCurrent);
+    BindText(kIdDropRpm, m_strDropRpm);
+}
+
+void CMyVexlorToolDlg::FillPortList() {
+    // Inserted at positions, so the list keeps numeric order although it has the sort style.
+    for (int i = 0; i < kPortEntryCount; ++i)
+        ComboInsertString(kIdPortCombo, i, PortEntryText(i));
+    ComboSetCurSel(kIdPortCombo, kDefaultPortIndex);
+}
+
+void CMyVexlorToolDlg::FillBaudList() {
+    for (int i = 0; i < kBaudEntryCount; ++i)
+        ComboInsertString(kIdBaudCombo, i, BaudEntryText(i));
+    ComboSetCurSel(kIdBaudCombo, kDefaultBaudIndex);
+}
+
+bool CMyVexlorToolDlg::OnInitDialog() {
+    ui::Dialog::OnInitDialog();
+    // The minimised window and the task bar show the window icon; the platform draws them.
+    SetIcon(m_hIcon, true);
+    SetIcon(m_hIcon, false);
+    m_bPolling = false;
+    FillPortList();
+    FillBaudList();
+    ResetPortTable();
+    LoadPortSettings();
+    m_toolTipsOn = true;
+    // A failed write on the open port is reported to the operator in a message box.
+    SetWriteErrorNotifier([](const std::string &text) { ui::MessageBox(text); });
+    m_notifierInstalled = true;
+    return true;
+}
+
+ModbusLine CMyVexlorToolDlg::MakeModbusLine() {
+    ModbusLine line;
+    line.slot = m_nPortSlot;
+    line.echo.sendLine = [this](const std::string &text) { SetDlgItemText(kIdSendLine, text); };
+    line.echo.receiveLine = [this](const std::string &text) { SetDlgItemText(kIdReceiveLine, text); };
+    return line;
+}
+
+} // namespace vexlor::app

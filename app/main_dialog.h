@@ -1,0 +1,88 @@
+#pragma once
+// The main window (dialog template 102): the connection row, the drive's parameter form, the run-state
+// display, the motion buttons, the two echo lines and the button of the debug console.
+//
+// The handlers live in files by concern: main_dialog_connection.cpp (open/close), main_dialog_settings.cpp
+// (config.ini), main_dialog_field_help.cpp (tool tips and focus hints), main_dialog_drive.cpp (parameter
+// read, save, defaults, motion, status polling) and main_dialog_console.cpp (the debug console).
+
+#include "modbus/transactions.h"
+#include "ui/dialog.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vexlor::app {
+
+// The captions of button 1000, which are the connection state.
+extern const char *const kOpenCaption;        // "打开": no port open, a click opens
+extern const char *const kCloseCaption;       // "关闭": a port is open, a click closes
+extern const char *const kPortOpenFailedText; // "Port open failed!"
+
+class CMyVexlorToolDlg : public ui::Dialog {
+  public:
+    CMyVexlorToolDlg();
+    ~CMyVexlorToolDlg() override;
+
+    // The port slot and the echo lines of this window (labels 1021 and 1004) for the window-free
+    // transactions and procedures. The line names the slot open at the time of the call.
+    ModbusLine MakeModbusLine();
+
+    // Settings file (config.ini in the working directory).
+    void LoadPortSettings();
+    void SavePortSettings();
+
+    // Field help. The tool-tip request: false for control ID 0 (left to the default handling); else true,
+    // with text set to the control's tip or to nullptr when it has none.
+    bool OnToolTipNeedText(int controlId, const char *&text);
+    void OnEnSetfocusRunRpm();
+    void OnEnSetfocusHomeRpm();
+
+    // Button handlers.
+    void OnBnClickedOpenClose();
+    void OnBnClickedReadParams();
+    void OnBnClickedSaveParams();
+    void OnBnClickedLoadDefaults();
+    void OnBnClickedHome();
+    void OnBnClickedStop();
+    void OnBnClickedPosition();
+    void OnBnClickedForward();
+    void OnBnClickedReverse();
+    void OnBnClickedChangeSpeed();
+    void OnBnClickedSendModbusCmd();
+
+    // Data members (declaration order as the window's state is described).
+    std::int32_t m_nPortSlot = -1;   // slot of the open port in the serial table; -1 for none
+    bool m_bPolling = false;         // a status poll is running
+    std::int32_t m_nIndexer = 0;     // step subdivision last read or accepted for saving
+    std::string m_strCommAddr;       // 1003: slave address of every request of this window
+    std::string m_strDeviceAddr;     // 1005
+    std::string m_strIndexer;        // 1006
+    std::string m_strDropRatio;      // 1014
+    std::string m_strRunRpm;         // 1015
+    std::string m_strHomeRpm;        // 1016
+    std::string m_strHomeMaxSteps;   // 1017
+    std::string m_strSwitchOffSteps; // 1018
+    std::string m_strTargetPos;      // 1028
+    std::string m_strMoveSteps;      // 1031
+    std::string m_strDriveBaud;      // 1032
+    std::string m_strNewRpm;         // 1035
+    std::string m_strStaticCurrent;  // 1036
+    std::string m_strDropRpm;        // 1037
+    ui::IconHandle m_hIcon;          // icon 128
+
+  protected:
+    bool OnInitDialog() override;
+    void OnTimer(int timerId) override;
+    std::optional<std::string> ToolTipText(int controlId) override;
+
+  private:
+    void DoDataExchange();
+    void FillPortList();
+    void FillBaudList();
+    bool m_toolTipsOn = false;
+    bool m_notifierInstalled = false;
+};
+
+} // namespace vexlor::app

@@ -1,0 +1,95 @@
+#include "app/port_settings.h"
+
+#include "common/text_number.h"
+
+#include <array>
+
+namespace vexlor::app {
+
+const char *const kSettingsFile = "config.ini";
+const char *const kPortSection = "PortConfig";
+const char *const kPortKey = "port";
+const char *const kBaudSection = "BaudRateConfig";
+const char *const kBaudKey = "BaudRate";
+const char *const kDefaultPortText = "1";
+const char *const kDefaultBaudText = "9600";
+
+namespace {
+
+struct BaudEntry {
+    const char *entryText;  // shown in the list; the port opens at this rate
+    const char *storedText; // written to the file
+    int storedNumber;       // what the file's text must read as to select the entry
+};
+
+// The sixth entry is stored as "15200", and the load maps 15200 back to it.
+constexpr std::array<BaudEntry, kBaudEntryCount> kBaudEntries{{
+    {"2400", "2400", 2400},
+    {"4800", "4800", 4800},
+    {"9600", "9600", 9600},
+    {"19200", "19200", 19200},
+    {"38400", "38400", 38400},
+    {"115200", "15200", 15200},
+}};
+
+bool ValidBaudIndex(int index) {
+    return index >= 0 && index < kBaudEntryCount;
+}
+
+// Skips count UTF-16 units of UTF-8 text (a character beyond the basic plane counts two).
+std::string_view DropUtf16Units(std::string_view text, int count) {
+    std::size_t i = 0;
+    int units = 0;
+    while (i < text.size() && units < count) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        units += len == 4 ? 2 : 1;
+        i = std::min(text.size(), i + len);
+    }
+    return text.substr(i);
+}
+
+} // namespace
+
+std::string PortEntryText(int index) {
+    return "COM" + std::to_string(index + 1);
+}
+
+std::string BaudEntryText(int index) {
+    return ValidBaudIndex(index) ? kBaudEntries[index].entryText : "";
+}
+
+std::optional<int> PortIndexFromText(std::string_view text) {
+    const std::int32_t n = ParseInt(text);
+    if (n <= 0)
+        return std::nullopt;
+    return n - 1;
+}
+
+std::string PortTextFromIndex(int selectedIndex) {
+    return std::to_string(selectedIndex + 1);
+}
+
+std::optional<int> BaudIndexFromText(std::string_view text) {
+    const std::int32_t b = ParseInt(text);
+    for (int i = 0; i < kBaudEntryCount; ++i)
+        if (kBaudEntries[i].storedNumber == b)
+            return i;
+    return std::nullopt;
+}
+
+std::optional<std::string> BaudTextFromIndex(int index) {
+    if (!ValidBaudIndex(index))
+        return std::nullopt;
+    return std::string(kBaudEntries[index].storedText);
+}
+
+int PortNumberFromText(std::string_view text) {
+    return ParseInt(DropUtf16Units(text, 3));
+}
+
+bool IsDevicePath(std::string_view text) {
+    return !text.empty() && text.front() == '/';
+}
+
+} // namespace vexlor::app

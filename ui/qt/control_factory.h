@@ -1,0 +1,13 @@
+#pragma once
+// Builds the Qt widgets of a template, in template order (which is Qt's tab order), at the positions
+// that the dialog units give, and wires them to the dialog.
+
+#include "ui/dialog.h"
+
+namespace vexlor::ui::qt {
+
+class DialogWindow;
+
+void BuildControls(Dialog::Impl &impl, DialogWindow &window);
+
+} // namespace vexlor::ui::qt

@@ -1,0 +1,134 @@
+#include "ui/qt/dialog_window.h"
+
+#include "ui/qt/dialog_impl.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimerEvent>
+#include <QToolTip>
+#include <QVariant>
+
+namespace vexlor::ui::qt {
+namespace {
+
+const char *const kIndexProperty = "vexlorTemplateIndex";
+
+const QEvent::Type kTickEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+} // namespace
+
+class TimerTickEvent : public QEvent {
+  public:
+    TimerTickEvent(int id, unsigned gen) : QEvent(kTickEventType), timerId(id), generation(gen) {}
+    int timerId;
+    unsigned generation;
+};
+
+DialogWindow::DialogWindow(Dialog &dialog) : QDialog(nullptr), dialog_(dialog) {}
+
+void DialogWindow::Watch(QObject *object, std::size_t index) {
+    object->setProperty(kIndexProperty, QVariant::fromValue(static_cast<qulonglong>(index)));
+    object->installEventFilter(this);
+}
+
+void DialogWindow::reject() {
+    dialog_.impl().Command(kIdCancel);
+}
+
+bool DialogWindow::HandleKey(QKeyEvent *key) {
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        dialog_.impl().EnterKey();
+        return true;
+    case Qt::Key_Escape:
+        dialog_.impl().Command(kIdCancel);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DialogWindow::eventFilter(QObject *watched, QEvent *event) {
+    const QVariant indexValue = watched->property(kIndexProperty);
+    if (!indexValue.isValid())
+        return QDialog::eventFilter(watched, event);
+    const auto index = static_cast<std::size_t>(indexValue.toULongLong());
+    Dialog::Impl &impl = dialog_.impl();
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (HandleKey(static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    case QEvent::ShortcutOverride: {
+        // Keep Enter and Escape for the dialog rather than for the control's own shortcuts.
+        const int k = static_cast<QKeyEvent *>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        if (impl.tmpl.controls[index].kind == ControlKind::EditBox)
+            impl.Dispatch(impl.tmpl.controls[index].id, Event::SetFocus);
+        break;
+    case QEvent::ToolTip:
+        impl.ShowToolTip(index, static_cast<QHelpEvent *>(event)->globalPos());
+        return true;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent *event) {
+    if (!HandleKey(event))
+        QDialog::keyPressEvent(event);
+}
+
+void DialogWindow::closeEvent(QCloseEvent *event) {
+    // The close box is the cancel command; the handler decides whether the window goes.
+    event->ignore();
+    dialog_.impl().Command(kIdCancel);
+}
+
+void DialogWindow::timerEvent(QTimerEvent *event) {
+    Dialog::Impl &impl = dialog_.impl();
+    for (auto &[id, timer] : impl.timers) {
+        if (timer.qtTimerId != event->timerId())
+            continue;
+        // One tick at most waits for delivery; it is delivered from any event loop, nested ones included.
+        if (!timer.tickPending) {
+            timer.tickPending = true;
+            QCoreApplication::postEvent(this, new TimerTickEvent(id, timer.generation));
+        }
+        return;
+    }
+    QDialog::timerEvent(event);
+}
+
+bool DialogWindow::event(QEvent *event) {
+    if (event->type() == kTickEventType) {
+        const auto *tick = static_cast<TimerTickEvent *>(event);
+        Dialog::Impl &impl = dialog_.impl();
+        const auto it = impl.timers.find(tick->timerId);
+        // A tick of a timer killed (or restarted) since it was posted is dropped.
+        if (it == impl.timers.end() || it->second.generation != tick->generation)
+            return true;
+        it->second.tickPending = false;
+        dialog_.OnTimer(tick->timerId);
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+int StartQtTimer(DialogWindow &window, int periodMs) {
+    return window.startTimer(periodMs);
+}
+
+} // namespace vexlor::ui::qt

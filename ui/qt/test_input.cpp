@@ -1,0 +1,209 @@
+#include "ui/test_input.h"
+
+#include "ui/qt/caption_fit.h"
+#include "ui/qt/dialog_impl.h"
+#include "ui/qt/dialog_window.h"
+#include "ui/qt/text.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+
+namespace vexlor::ui::test {
+namespace {
+
+using qt::FromQt;
+using qt::ToQt;
+
+QWidget *Widget(Dialog &dialog, int id) {
+    return dialog.impl().Control(id);
+}
+
+void Activate(Dialog &dialog) {
+    QWidget *window = dialog.impl().window;
+    if (!window)
+        return;
+    if (!window->isVisible())
+        window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+}
+
+// Where keys for the control go: the edit field of a combo box, else the control.
+QWidget *KeyTarget(QWidget *w) {
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->lineEdit();
+    return w;
+}
+
+} // namespace
+
+void Click(Dialog &dialog, int id) {
+    if (auto *button = qobject_cast<QAbstractButton *>(Widget(dialog, id)))
+        button->click();
+}
+
+void Type(Dialog &dialog, int id, const std::string &text) {
+    QWidget *w = KeyTarget(Widget(dialog, id));
+    auto *edit = qobject_cast<QLineEdit *>(w);
+    if (!edit)
+        return;
+    Focus(dialog, id);
+    edit->selectAll();
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(edit, &erase);
+    // One key event per character, as typing delivers them.
+    const QString chars = ToQt(text);
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        qsizetype n = chars[i].isHighSurrogate() && i + 1 < chars.size() ? 2 : 1;
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, chars.mid(i, n));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, chars.mid(i, n));
+        QApplication::sendEvent(edit, &release);
+        i += n - 1;
+    }
+}
+
+void Choose(Dialog &dialog, int id, int index) {
+    auto *combo = qobject_cast<QComboBox *>(Widget(dialog, id));
+    if (!combo || index < 0 || index >= combo->count())
+        return;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+void Focus(Dialog &dialog, int id) {
+    Activate(dialog);
+    if (QWidget *w = Widget(dialog, id))
+        w->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+}
+
+void Press(Dialog &dialog, Key key, int id) {
+    if (id != 0)
+        Focus(dialog, id);
+    else
+        Activate(dialog);
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        target = dialog.impl().window;
+    if (!target)
+        return;
+    const int code = key == Key::Enter ? Qt::Key_Return : key == Key::Escape ? Qt::Key_Escape : Qt::Key_Tab;
+    const QString text = key == Key::Enter    ? QStringLiteral("\r")
+                         : key == Key::Escape ? QStringLiteral("\x1b")
+                                              : QStringLiteral("\t");
+    QKeyEvent over(QEvent::ShortcutOverride, code, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &over);
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+void CloseBox(Dialog &dialog) {
+    if (QWidget *window = dialog.impl().window)
+        window->close();
+}
+
+std::optional<std::string> HoverToolTip(Dialog &dialog, int id) {
+    Dialog::Impl &impl = dialog.impl();
+    QWidget *w = Widget(dialog, id);
+    if (!w || !impl.window)
+        return std::nullopt;
+    Activate(dialog);
+    // The widget under the mouse receives the request, as the platform delivers it.
+    const QPoint centre = w->geometry().center();
+    QWidget *receiver = impl.window->childAt(centre);
+    if (!receiver)
+        receiver = impl.window;
+    const QPoint local = receiver->mapFrom(impl.window, centre);
+    impl.lastToolTip.reset();
+    QHelpEvent help(QEvent::ToolTip, local, receiver->mapToGlobal(local));
+    QApplication::sendEvent(receiver, &help);
+    if (impl.lastToolTip && impl.lastToolTip->empty())
+        return std::nullopt;
+    return impl.lastToolTip;
+}
+
+std::optional<std::string> AnswerMessageBox() {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box)
+        return std::nullopt;
+    const std::string text = FromQt(box->text());
+    if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+        ok->click();
+    else
+        box->accept();
+    return text;
+}
+
+PixelRect Geometry(Dialog &dialog, int id) {
+    QWidget *w = Widget(dialog, id);
+    if (!w)
+        return {0, 0, 0, 0};
+    const QRect r = w->geometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+PixelRect BaseUnits(Dialog &dialog) {
+    const qt::BaseUnits &u = dialog.impl().units;
+    return {0, 0, u.width, u.height};
+}
+
+std::string FontFamily(Dialog &dialog) {
+    return FromQt(QFontInfo(dialog.impl().font).family());
+}
+
+bool FontCovers(Dialog &dialog, const std::string &text) {
+    const QStringList families = dialog.impl().font.families();
+    for (const char32_t ucs : ToQt(text).toUcs4()) {
+        bool found = false;
+        for (const QString &family : families) {
+            QFont f(family);
+            if (QFontInfo(f).family() == family && QFontMetrics(f).inFontUcs4(ucs)) {
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::string> ClippedCaptions(Dialog &dialog) {
+    Dialog::Impl &impl = dialog.impl();
+    std::vector<std::string> clipped;
+    for (std::size_t i = 0; i < impl.controls.size(); ++i) {
+        QWidget *w = impl.controls[i];
+        const ControlTemplate &c = impl.tmpl.controls[i];
+        const QString caption = qt::CaptionToQt(impl.captions[i]);
+        const int needW = qt::CaptionNeedWidth(c, caption, w->font());
+        const int needH = qt::CaptionNeedHeight(c, caption, w->font());
+        if (needW > w->width() || needH > w->height())
+            clipped.push_back(std::to_string(c.id) + " " + impl.captions[i] + " (needs " +
+                              std::to_string(needW) + "x" + std::to_string(needH) + ", has " +
+                              std::to_string(w->width()) + "x" + std::to_string(w->height()) + ")");
+    }
+    return clipped;
+}
+
+bool HasWindowIcon(Dialog &dialog) {
+    QWidget *window = dialog.impl().window;
+    return window && !window->windowIcon().isNull();
+}
+
+} // namespace vexlor::ui::test
