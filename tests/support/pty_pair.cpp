@@ -64,6 +64,13 @@ void PtyPair::Send(const Bytes& bytes, int gapMs) {
     threads_.emplace_back([fd = master_, bytes, gapMs] { WriteAll(fd, bytes, gapMs); });
 }
 
+void PtyPair::SendAfter(const Bytes& bytes, int delayMs, int gapMs) {
+    threads_.emplace_back([fd = master_, bytes, delayMs, gapMs] {
+        SleepMs(delayMs);
+        WriteAll(fd, bytes, gapMs);
+    });
+}
+
 Bytes PtyPair::Receive(int maxBytes, int quietMs, int totalMs) {
     Bytes out;
     const auto start = std::chrono::steady_clock::now();

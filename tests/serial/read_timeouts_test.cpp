@@ -1,0 +1,205 @@
+// The read time-out rule of the serial line on real pseudo-terminals: a read ends when all requested
+// bytes are in, 30 ms after the last byte, or at the latest 30 ms per requested byte plus the caller's
+// time-out; a hang-up ends it at once. Timings are checked with generous upper bounds; the lower
+// bounds follow from the monotonic deadlines and are firm.
+#include "serial/port_table.h"
+#include "serial/posix_line_io.h"
+#include "tests/serial/serial_fixtures.h"
+#include "tests/support/pty_pair.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/time.h>
+
+#include <atomic>
+#include <climits>
+#include <thread>
+
+namespace vexlor {
+namespace {
+
+using test::Bytes;
+using test::PtyPair;
+using test::TimedRead;
+using test::TimeReadPort;
+
+// Scheduling slack allowed on top of a deadline when the machine is busy with other suites.
+constexpr double kSlackMs = 150;
+
+class ReadTimeoutTest : public test::PortTableTest {
+  protected:
+    void SetUp() override {
+        PortTableTest::SetUp();
+        slot = OpenPortPath(pty.slavePath(), 9600, nullptr);
+        ASSERT_EQ(slot, 0);
+    }
+    void TearDown() override {
+        pty.WaitRequests(); // lets the background sender finish
+        PortTableTest::TearDown();
+    }
+    // Waits until bytes sent from the far end are waiting on the tool's side.
+    void WaitUntilPending() {
+        pollfd p{pty.slaveFd(), POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, 2000), 1);
+    }
+
+    PtyPair pty;
+    int slot = -1;
+    std::uint8_t buffer[64] = {};
+};
+
+struct TimingCase {
+    const char *name;
+    int bytesSent; // sent from the far end in the background...
+    int delayMs;   // ...after this pause from the start of the read
+    int gapMs;     // ...with this gap between bytes
+    int count;     // the read's count
+    int timeoutMs; // the read's time-out
+    int minGot, maxGot;
+    double minMs, maxMs; // when the read must have returned
+};
+
+class ReadTimingTest : public ReadTimeoutTest, public ::testing::WithParamInterface<TimingCase> {};
+
+TEST_P(ReadTimingTest, EndsWhenTheRuleSays) {
+    const TimingCase &c = GetParam();
+    Bytes sent(static_cast<std::size_t>(c.bytesSent));
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        sent[i] = static_cast<std::uint8_t>(0xA0 + i);
+    if (!sent.empty())
+        pty.SendAfter(sent, c.delayMs, c.gapMs);
+    const TimedRead r = TimeReadPort(slot, buffer, c.count, c.timeoutMs);
+    EXPECT_GE(r.got, c.minGot);
+    EXPECT_LE(r.got, c.maxGot);
+    EXPECT_EQ(Bytes(buffer, buffer + r.got), Bytes(sent.begin(), sent.begin() + r.got));
+    EXPECT_GE(r.wallMs, c.minMs);
+    EXPECT_LE(r.wallMs, c.maxMs);
+    // Sleeping in poll, not spinning: a small fraction of the wall time.
+    EXPECT_LT(r.cpuMs, 50.0 + r.wallMs / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, ReadTimingTest,
+    ::testing::Values(
+        // All 8 bytes arrive at 100 ms: the read returns then, without waiting for the 30 ms gap.
+        TimingCase{"CountReachedReturnsAtOnce", 8, 100, 0, 8, 2000, 8, 8, 99, 125},
+        // 5 of 8 bytes arrive at 100 ms: the read returns 30 ms after the fifth, far before 740 ms.
+        TimingCase{"ShortReplyEndsThirtyMsAfterLastByte", 5, 100, 0, 8, 500, 5, 5, 129, 130 + kSlackMs},
+        // Bytes every 15 ms from 280 ms never leave a 30 ms gap; the total limit 30 x 8 + 100 = 340 ms
+        // ends the read before the eighth byte (due at 385 ms).
+        TimingCase{"TricklingBytesEndAtTotalLimit", 20, 280, 15, 8, 100, 2, 7, 339, 340 + kSlackMs},
+        // Nothing arrives: 30 x 8 + 500 = 740 ms.
+        TimingCase{"SilentLineEndsAtTotalLimit", 0, 0, 0, 8, 500, 0, 0, 739, 740 + kSlackMs},
+        // Time-out 0 still allows 30 ms per requested byte.
+        TimingCase{"ZeroTimeoutAllowsPerByteTime", 0, 0, 0, 4, 0, 0, 0, 119, 120 + kSlackMs}),
+    [](const ::testing::TestParamInfo<TimingCase> &p) { return std::string(p.param.name); });
+
+TEST_F(ReadTimeoutTest, CountZeroReturnsAtOnceAndLeavesInputWaiting) {
+    pty.Send({0x11, 0x22, 0x33});
+    WaitUntilPending();
+    for (int count : {0, -1}) {
+        const TimedRead r = TimeReadPort(slot, buffer, count, 2000);
+        EXPECT_EQ(r.got, 0);
+        EXPECT_LT(r.wallMs, 50);
+    }
+    EXPECT_EQ(ReadPort(slot, buffer, 8, 100), 3);
+    EXPECT_EQ(Bytes(buffer, buffer + 3), (Bytes{0x11, 0x22, 0x33}));
+}
+
+TEST_F(ReadTimeoutTest, PurgeDropsWaitingInput) {
+    pty.Send({0x01, 0x02});
+    WaitUntilPending();
+    PurgePortInput(slot);
+    EXPECT_EQ(ReadPort(slot, buffer, 8, 50), 0);
+    pty.Send({0x03});
+    EXPECT_EQ(ReadPort(slot, buffer, 8, 500), 1);
+    EXPECT_EQ(buffer[0], 0x03);
+}
+
+TEST_F(ReadTimeoutTest, HangUpDuringReadEndsItAtOnce) {
+    std::thread farEnd([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pty.HangUp();
+    });
+    const TimedRead r = TimeReadPort(slot, buffer, 8, 3000); // would last 3240 ms
+    farEnd.join();
+    EXPECT_EQ(r.got, 0);
+    EXPECT_GE(r.wallMs, 99);
+    EXPECT_LT(r.wallMs, 100 + 500);
+    EXPECT_LT(r.cpuMs, 50.0);
+}
+
+TEST_F(ReadTimeoutTest, ReadAfterHangUpReturnsAtOnceWithoutSpinning) {
+    pty.HangUp();
+    for (int i = 0; i < 3; ++i) {
+        const TimedRead r = TimeReadPort(slot, buffer, 8, 2000);
+        EXPECT_EQ(r.got, 0);
+        EXPECT_LT(r.wallMs, 500);
+        EXPECT_LT(r.cpuMs, 50.0);
+    }
+}
+
+std::atomic<int> g_alarms{0};
+void CountAlarm(int) {
+    g_alarms.fetch_add(1);
+}
+
+// SIGALRM every 20 ms while it lives, without SA_RESTART, so that every signal interrupts a wait.
+class AlarmEvery20Ms {
+  public:
+    AlarmEvery20Ms() {
+        struct sigaction action {};
+        action.sa_handler = CountAlarm;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGALRM, &action, &old_);
+        const itimerval every{{0, 20000}, {0, 20000}};
+        ::setitimer(ITIMER_REAL, &every, nullptr);
+    }
+    ~AlarmEvery20Ms() {
+        const itimerval off{};
+        ::setitimer(ITIMER_REAL, &off, nullptr);
+        ::sigaction(SIGALRM, &old_, nullptr);
+    }
+    AlarmEvery20Ms(const AlarmEvery20Ms &) = delete;
+    AlarmEvery20Ms &operator=(const AlarmEvery20Ms &) = delete;
+
+  private:
+    struct sigaction old_ {};
+};
+
+TEST_F(ReadTimeoutTest, InterruptedReadKeepsItsDeadlines) {
+    // The far end's thread blocks the signal (it inherits the mask), so the reading thread takes it.
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    ::pthread_sigmask(SIG_BLOCK, &alarm, nullptr);
+    pty.SendAfter({0x5A}, 150);
+    ::pthread_sigmask(SIG_UNBLOCK, &alarm, nullptr);
+
+    g_alarms = 0;
+    TimedRead oneByte, silent;
+    {
+        AlarmEvery20Ms alarms;
+        oneByte = TimeReadPort(slot, buffer, 8, 200); // limit 440 ms; the byte at 150 ends it at 180
+        silent = TimeReadPort(slot, buffer, 4, 100);  // limit 220 ms
+    }
+    EXPECT_GE(g_alarms.load(), 10);
+    EXPECT_EQ(oneByte.got, 1);
+    EXPECT_GE(oneByte.wallMs, 179);
+    EXPECT_LE(oneByte.wallMs, 180 + kSlackMs);
+    EXPECT_EQ(silent.got, 0);
+    EXPECT_GE(silent.wallMs, 219);
+    EXPECT_LE(silent.wallMs, 220 + kSlackMs);
+}
+
+TEST(ReadTotalLimit, IsThirtyMsPerBytePlusTimeoutWithoutOverflow) {
+    EXPECT_EQ(posix::ReadTotalLimit(8, 500).count(), 740);
+    EXPECT_EQ(posix::ReadTotalLimit(1, 0).count(), 30);
+    EXPECT_EQ(posix::ReadTotalLimit(INT_MAX, INT_MAX).count(), 30LL * INT_MAX + INT_MAX);
+    EXPECT_EQ(posix::ReadTotalLimit(4, -100).count(), 120);
+}
+
+} // namespace
+} // namespace vexlor

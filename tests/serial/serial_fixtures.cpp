@@ -1,0 +1,58 @@
+#include "tests/serial/serial_fixtures.h"
+
+#include "tests/support/pty_pair.h"
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+
+namespace vexlor::test {
+
+EnvOverride::EnvOverride(std::string name, const std::optional<std::string> &value) : name_(std::move(name)) {
+    if (const char *old = std::getenv(name_.c_str()))
+        old_ = old;
+    if (value)
+        ::setenv(name_.c_str(), value->c_str(), 1);
+    else
+        ::unsetenv(name_.c_str());
+}
+
+EnvOverride::~EnvOverride() {
+    if (old_)
+        ::setenv(name_.c_str(), old_->c_str(), 1);
+    else
+        ::unsetenv(name_.c_str());
+}
+
+double ThreadCpuMs() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    auto ms = [](const timeval &t) {
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+TimedRead TimeReadPort(int slot, std::uint8_t *buffer, int count, int timeoutMs) {
+    TimedRead result;
+    const double cpuStart = ThreadCpuMs();
+    const auto start = std::chrono::steady_clock::now();
+    result.got = ReadPort(slot, buffer, count, timeoutMs);
+    result.wallMs = MillisSince(start);
+    result.cpuMs = ThreadCpuMs() - cpuStart;
+    return result;
+}
+
+void PortTableTest::SetUp() {
+    ResetPortTable();
+    SetWriteErrorNotifier({});
+}
+
+void PortTableTest::TearDown() {
+    for (int slot = 0; slot < kPortSlotCount; ++slot)
+        ClosePort(slot);
+    ResetPortTable();
+    SetWriteErrorNotifier({});
+}
+
+} // namespace vexlor::test

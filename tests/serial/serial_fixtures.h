@@ -1,0 +1,47 @@
+#pragma once
+// Helpers for the serial-line suites: a clean port table per test, environment overrides that are
+// undone afterwards, and a stopwatch that also counts the CPU time of the calling thread.
+
+#include "serial/port_table.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vexlor::test {
+
+// Sets (or, with nullopt, removes) an environment variable for the life of the object.
+class EnvOverride {
+  public:
+    EnvOverride(std::string name, const std::optional<std::string> &value);
+    ~EnvOverride();
+    EnvOverride(const EnvOverride &) = delete;
+    EnvOverride &operator=(const EnvOverride &) = delete;
+
+  private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// CPU time (user + system) of the calling thread so far, in milliseconds.
+double ThreadCpuMs();
+
+struct TimedRead {
+    int got = 0;
+    double wallMs = 0; // elapsed on the monotonic clock
+    double cpuMs = 0;  // CPU time the reading thread used meanwhile
+};
+
+// ReadPort into buffer, timed.
+TimedRead TimeReadPort(int slot, std::uint8_t *buffer, int count, int timeoutMs);
+
+// Starts every test with a reset table and no write-error notifier; closes whatever a test left open.
+class PortTableTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+} // namespace vexlor::test
