@@ -1,0 +1,22 @@
+// One window platform for the whole test program (the real Qt widgets, offscreen under CTest).
+#include "ui/application.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class PlatformEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override { session_ = std::make_unique<vexlor::ui::PlatformSession>(); }
+    void TearDown() override { session_.reset(); }
+
+  private:
+    std::unique_ptr<vexlor::ui::PlatformSession> session_;
+};
+
+[[maybe_unused]] ::testing::Environment *const g_platform =
+    ::testing::AddGlobalTestEnvironment(new PlatformEnvironment);
+
+} // namespace
