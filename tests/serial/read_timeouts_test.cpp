@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <climits>
@@ -50,7 +51,59 @@ class ReadTimeoutTest : public test::PortTableTest {
     std::uint8_t buffer[64] = {};
 };
 
-struct TimingCase {
+// Writes bytes from the far end after delayMs, in one write, and notes when it made the write.
+class DelayedReply {
+  public:
+    DelayedReply(int fd, Bytes bytes, int delayMs)
+        : bytes_(std::move(bytes)), thread_([this, fd, delayMs] {
+              std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+              sentAt_ = std::chrono::steady_clock::now();
+              (void)::write(fd, bytes_.data(), bytes_.size());
+          }) {}
+    ~DelayedReply() { Join(); }
+    DelayedReply(const DelayedReply &) = delete;
+    DelayedReply &operator=(const DelayedReply &) = delete;
+
+    // Waits for the write; returns when it was made.
+    std::chrono::steady_clock::time_point Join() {
+        if (thread_.joinable())
+            thread_.join();
+        return sentAt_;
+    }
+    const Bytes &bytes() const { return bytes_; }
+
+  private:
+    Bytes bytes_;
+    std::chrono::steady_clock::time_point sentAt_;
+    std::thread thread_;
+};
+
+double MsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+TEST_F(ReadTimeoutTest, AllRequestedBytesEndTheReadAtOnce) {
+    DelayedReply reply(pty.masterFd(), {0x01, 0x03, 0x02, 0x12, 0x34, 0xB5, 0x33, 0x99}, 100);
+    const TimedRead r = TimeReadPort(slot, buffer, 8, 2000);
+    const auto sentAt = reply.Join();
+    ASSERT_EQ(r.got, 8);
+    EXPECT_EQ(Bytes(buffer, buffer + 8), reply.bytes());
+    // Waiting for the 30 ms gap after the last byte would take at least 30 ms.
+    EXPECT_LT(MsBetween(sentAt, r.end), 25);
+}
+
+TEST_F(ReadTimeoutTest, AShortReplyEndsTheReadThirtyMsAfterItsLastByte) {
+    DelayedReply reply(pty.masterFd(), {0x01, 0x83, 0x02, 0xC0, 0xF1}, 100);
+    const TimedRead r = TimeReadPort(slot, buffer, 8, 500); // the total limit would be 740 ms
+    const auto sentAt = reply.Join();
+    ASSERT_EQ(r.got, 5);
+    EXPECT_EQ(Bytes(buffer, buffer + 5), reply.bytes());
+    EXPECT_GE(MsBetween(sentAt, r.end), 30);
+    EXPECT_LE(MsBetween(sentAt, r.end), 30 + kSlackMs);
+    EXPECT_LT(r.cpuMs, 50.0);
+}
+
+struct LimitCase {
     const char *name;
     int bytesSent; // sent from the far end in the background...
     int delayMs;   // ...after this pause from the start of the read
@@ -58,13 +111,13 @@ struct TimingCase {
     int count;     // the read's count
     int timeoutMs; // the read's time-out
     int minGot, maxGot;
-    double minMs, maxMs; // when the read must have returned
+    double limitMs; // 30 x count + timeoutMs: when the read must end
 };
 
-class ReadTimingTest : public ReadTimeoutTest, public ::testing::WithParamInterface<TimingCase> {};
+class TotalLimit : public ReadTimeoutTest, public ::testing::WithParamInterface<LimitCase> {};
 
-TEST_P(ReadTimingTest, EndsWhenTheRuleSays) {
-    const TimingCase &c = GetParam();
+TEST_P(TotalLimit, EndsTheRead) {
+    const LimitCase &c = GetParam();
     Bytes sent(static_cast<std::size_t>(c.bytesSent));
     for (std::size_t i = 0; i < sent.size(); ++i)
         sent[i] = static_cast<std::uint8_t>(0xA0 + i);
@@ -74,27 +127,24 @@ TEST_P(ReadTimingTest, EndsWhenTheRuleSays) {
     EXPECT_GE(r.got, c.minGot);
     EXPECT_LE(r.got, c.maxGot);
     EXPECT_EQ(Bytes(buffer, buffer + r.got), Bytes(sent.begin(), sent.begin() + r.got));
-    EXPECT_GE(r.wallMs, c.minMs);
-    EXPECT_LE(r.wallMs, c.maxMs);
+    EXPECT_GE(r.wallMs, c.limitMs - 1);
+    EXPECT_LE(r.wallMs, c.limitMs + kSlackMs);
     // Sleeping in poll, not spinning: a small fraction of the wall time.
     EXPECT_LT(r.cpuMs, 50.0 + r.wallMs / 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rule, ReadTimingTest,
-    ::testing::Values(
-        // All 8 bytes arrive at 100 ms: the read returns then, without waiting for the 30 ms gap.
-        TimingCase{"CountReachedReturnsAtOnce", 8, 100, 0, 8, 2000, 8, 8, 99, 125},
-        // 5 of 8 bytes arrive at 100 ms: the read returns 30 ms after the fifth, far before 740 ms.
-        TimingCase{"ShortReplyEndsThirtyMsAfterLastByte", 5, 100, 0, 8, 500, 5, 5, 129, 130 + kSlackMs},
-        // Bytes every 15 ms from 280 ms never leave a 30 ms gap; the total limit 30 x 8 + 100 = 340 ms
-        // ends the read before the eighth byte (due at 385 ms).
-        TimingCase{"TricklingBytesEndAtTotalLimit", 20, 280, 15, 8, 100, 2, 7, 339, 340 + kSlackMs},
-        // Nothing arrives: 30 x 8 + 500 = 740 ms.
-        TimingCase{"SilentLineEndsAtTotalLimit", 0, 0, 0, 8, 500, 0, 0, 739, 740 + kSlackMs},
-        // Time-out 0 still allows 30 ms per requested byte.
-        TimingCase{"ZeroTimeoutAllowsPerByteTime", 0, 0, 0, 4, 0, 0, 0, 119, 120 + kSlackMs}),
-    [](const ::testing::TestParamInfo<TimingCase> &p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rule, TotalLimit,
+                         ::testing::Values(
+                             // Nothing arrives: 30 x 8 + 500 = 740 ms.
+                             LimitCase{"SilentLine", 0, 0, 0, 8, 500, 0, 0, 740},
+                             // A time-out of 0 still allows 30 ms per requested byte.
+                             LimitCase{"SilentLineZeroTimeout", 0, 0, 0, 4, 0, 0, 0, 120},
+                             // Bytes every 15 ms from 280 ms never leave a 30 ms gap; the limit 30 x 8 + 100
+                             // = 340 ms ends the read before the eighth byte (due at 385 ms).
+                             LimitCase{"TricklingBytes", 20, 280, 15, 8, 100, 2, 7, 340}),
+                         [](const ::testing::TestParamInfo<LimitCase> &p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(ReadTimeoutTest, CountZeroReturnsAtOnceAndLeavesInputWaiting) {
     pty.Send({0x11, 0x22, 0x33});

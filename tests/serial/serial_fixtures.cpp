@@ -38,7 +38,8 @@ TimedRead TimeReadPort(int slot, std::uint8_t *buffer, int count, int timeoutMs)
     const double cpuStart = ThreadCpuMs();
     const auto start = std::chrono::steady_clock::now();
     result.got = ReadPort(slot, buffer, count, timeoutMs);
-    result.wallMs = MillisSince(start);
+    result.end = std::chrono::steady_clock::now();
+    result.wallMs = std::chrono::duration<double, std::milli>(result.end - start).count();
     result.cpuMs = ThreadCpuMs() - cpuStart;
     return result;
 }

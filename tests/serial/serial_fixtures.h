@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,8 +31,9 @@ double ThreadCpuMs();
 
 struct TimedRead {
     int got = 0;
-    double wallMs = 0; // elapsed on the monotonic clock
-    double cpuMs = 0;  // CPU time the reading thread used meanwhile
+    double wallMs = 0;                         // elapsed on the monotonic clock
+    double cpuMs = 0;                          // CPU time the reading thread used meanwhile
+    std::chrono::steady_clock::time_point end; // when ReadPort returned
 };
 
 // ReadPort into buffer, timed.
