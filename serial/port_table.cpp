@@ -15,7 +15,7 @@ namespace {
 std::array<PortSlot, kPortSlotCount> g_table{};
 // One recursive mutex per slot serialises writes; the same thread may take it again (a write from a
 // nested event loop while a write-error message is shown).
-std::array<std::unique_ptr<std::recursive_mutex>, kPortSlotCount> g_mutex;
+std::array<std::shared_ptr<std::recursive_mutex>, kPortSlotCount> g_mutex;
 std::function<void(const std::string&)> g_writeErrorNotifier;
 
 bool ValidIndex(int slot) { return static_cast<unsigned>(slot) < static_cast<unsigned>(kPortSlotCount); }
@@ -46,7 +46,7 @@ int OpenInSlot(const std::string& path, int port, int baudRate, const void* owne
     s.bOpen = 1;
     s.pOwner = owner;
     s.devicePath = path;
-    g_mutex[slot] = std::make_unique<std::recursive_mutex>();
+    g_mutex[slot] = std::make_shared<std::recursive_mutex>();
     return slot;
 }
 
@@ -98,7 +98,9 @@ int ClosePort(int slot) {
 int WritePort(int slot, const std::uint8_t* data, int length) {
     if (!ValidIndex(slot) || g_table[slot].hComm == 0 || !g_mutex[slot])
         return 0;
-    std::lock_guard<std::recursive_mutex> lock(*g_mutex[slot]);
+    // Hold our own reference: a close from a nested event loop must not destroy a mutex we hold.
+    const std::shared_ptr<std::recursive_mutex> mutex = g_mutex[slot];
+    std::lock_guard<std::recursive_mutex> lock(*mutex);
     if (length <= 0)
         return 0;
     const int written = CurrentSerialBackend().Write(g_table[slot].hComm, data, length);

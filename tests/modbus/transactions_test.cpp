@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadReadCase{"short_by_one", Bytes(kGoodRead4.begin(), kGoodRead4.end() - 1), kStatusCrc},
                       BadReadCase{"bad_crc", Corrupted(kGoodRead4), kStatusCrc},
                       BadReadCase{"exception", WithCrc({0x01, 0x83, 0x02}), kStatusCrc}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // A short reply whose last two bytes happen to equal the CRC over the expected length of the cleared
 // buffer passes the CRC check and fails on the length.
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadWriteCase{"seven_bytes", {0x01, 0x06, 0x07, 0xD0, 0x00, 0x01, 0x48}, kStatusLength},
                       BadWriteCase{"exception", WithCrc({0x01, 0x86, 0x02}), kStatusLength},
                       BadWriteCase{"bad_crc", {0x01, 0x06, 0x07, 0xD0, 0x00, 0x01, 0x48, 0x88}, kStatusCrc}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(TransactionWithoutPort, ReadGivesNotSentAndWritesNoReplyAtOnce) {
     ResetPortTable();
