@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
 class PlatformEnvironment : public ::testing::Environment {
   public:
-    void SetUp() override { session_ = std::make_unique<vexlor::ui::PlatformSession>(); }
+    void SetUp() override {
+        // The tests never need a screen; a platform set from outside is kept.
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        session_ = std::make_unique<vexlor::ui::PlatformSession>();
+    }
     void TearDown() override { session_.reset(); }
 
   private:
