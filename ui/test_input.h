@@ -41,6 +41,9 @@ std::string FontFamily(Dialog &dialog);
 bool FontCovers(Dialog &dialog, const std::string &text);
 // The controls whose caption does not fit the room the control gives it, as "ID caption" lines.
 std::vector<std::string> ClippedCaptions(Dialog &dialog);
+// The controls that do not stand where the template puts them (the closed height of a combo box aside),
+// as "ID caption" lines.
+std::vector<std::string> MisplacedControls(Dialog &dialog);
 // Whether the window shows as a window of its own with the layer's application icon.
 bool HasWindowIcon(Dialog &dialog);
 

@@ -68,6 +68,13 @@ TEST_F(MainWindowTest, EveryCaptionRendersAndFits) {
         all += c.caption;
     EXPECT_TRUE(ui::test::FontCovers(*dialog, all + dialog->GetWindowText()));
     EXPECT_EQ(ui::test::ClippedCaptions(*dialog), std::vector<std::string>{});
+    EXPECT_EQ(ui::test::MisplacedControls(*dialog), std::vector<std::string>{});
+    EXPECT_EQ(ui::test::FontFamily(*dialog), "DejaVu Sans");
+    // The window is the template's size in dialog units.
+    const ui::test::PixelRect base = ui::test::BaseUnits(*dialog);
+    const ui::test::PixelRect exit = ui::test::Geometry(*dialog, kIdExit);
+    EXPECT_EQ(exit.x, (300 * base.width + 2) / 4);
+    EXPECT_EQ(exit.y, (219 * base.height + 4) / 8);
 }
 
 TEST_F(MainWindowTest, ThreeIndependentRadioPairs) {

@@ -37,6 +37,7 @@ TEST_F(LayerTest, FontRendersChineseAndNoCaptionIsCut) {
     EXPECT_FALSE(FontFamily(dialog).empty());
     EXPECT_TRUE(FontCovers(dialog, "层测试按钮检查组一甲乙普通提示两行文字框确定"));
     EXPECT_EQ(ClippedCaptions(dialog), std::vector<std::string>{});
+    EXPECT_EQ(MisplacedControls(dialog), std::vector<std::string>{});
 }
 
 TEST_F(LayerTest, ItemTextsByIdIncludingLineBreaks) {

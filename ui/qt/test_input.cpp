@@ -201,6 +201,21 @@ std::vector<std::string> ClippedCaptions(Dialog &dialog) {
     return clipped;
 }
 
+std::vector<std::string> MisplacedControls(Dialog &dialog) {
+    Dialog::Impl &impl = dialog.impl();
+    std::vector<std::string> misplaced;
+    for (std::size_t i = 0; i < impl.controls.size(); ++i) {
+        const ControlTemplate &c = impl.tmpl.controls[i];
+        QRect expected = qt::MapDialogRect(impl.units, c.x, c.y, c.width, c.height);
+        const QRect actual = impl.controls[i]->geometry();
+        if (c.kind == ControlKind::ComboBox)
+            expected.setHeight(actual.height());
+        if (actual != expected || !impl.controls[i]->isVisibleTo(impl.window))
+            misplaced.push_back(std::to_string(c.id) + " " + impl.captions[i]);
+    }
+    return misplaced;
+}
+
 bool HasWindowIcon(Dialog &dialog) {
     QWidget *window = dialog.impl().window;
     return window && !window->windowIcon().isNull();
