@@ -37,6 +37,8 @@ std::optional<std::size_t> Dialog::Impl::IndexOf(int id) const {
 }
 
 void Dialog::Impl::Dispatch(int controlId, Event event) {
+    if (destroying || window == nullptr)
+        return;
     for (const Message &m : messages) {
         if (m.controlId == controlId && m.event == event) {
             m.handler();
@@ -83,6 +85,8 @@ void Dialog::Impl::CheckRadioInGroup(std::size_t index) {
 }
 
 void Dialog::Impl::ShowToolTip(std::size_t index, const QPoint &globalPos) {
+    if (destroying)
+        return;
     const std::optional<std::string> tip = owner.ToolTipText(tmpl.controls[index].id);
     lastToolTip = tip;
     if (tip && !tip->empty())
@@ -178,8 +182,10 @@ void Dialog::DestroyWindow() {
     for (auto &[id, timer] : d.timers)
         d.window->killTimer(timer.qtTimerId);
     d.timers.clear();
+    d.destroying = true;
     delete d.window;
     d.window = nullptr;
+    d.destroying = false;
     d.controls.clear();
     d.byId.clear();
     d.radioGroup.clear();

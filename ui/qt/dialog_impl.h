@@ -59,6 +59,7 @@ struct Dialog::Impl {
     int result = 0;
     bool ended = false;
     bool inModalLoop = false;
+    bool destroying = false;                // no notification reaches the dialog while its window goes
     std::optional<std::string> lastToolTip; // what the last tool-tip request showed (for tests)
 
     QWidget *Control(int id) const;
