@@ -1,26 +1,59 @@
 #include "cli/cli_context.h"
 
+#include "cli/slave_list.h"
+#include "cli/traffic_log.h"
 #include "common/text_number.h"
 #include "modbus/transaction_status.h"
 #include "serial/port_table.h"
+#include "serial/serial_backend.h"
 
 #include <cstdio>
 #include <iostream>
 
 namespace vexlor::cli {
 
-bool CliContext::Connect() {
+CliContext::CliContext() = default;
+
+CliContext::~CliContext() {
+    Disconnect();
+    if (log_) {
+        SetSerialBackend(nullptr);
+        log_.reset();
+    }
+}
+
+bool CliContext::InstallLog() {
+    if (options.log.empty() || log_)
+        return true;
+    auto log = std::make_unique<TrafficLog>(CurrentSerialBackend());
+    std::string error;
+    if (!log->Open(options.log, error)) {
+        Fail(kExitUsage, error);
+        return false;
+    }
+    log_ = std::move(log);
+    SetSerialBackend(log_.get());
+    return true;
+}
+
+bool CliContext::OpenLine(int baud) {
     if (options.port.empty()) {
         Fail(kExitUsage, "no port given: use --port COMn or --port /dev/...");
         return false;
     }
+    if (line_.slot >= 0) {
+        ClosePort(line_.slot);
+        line_.slot = -1;
+    }
+    if (!InstallLog())
+        return false;
     ResetPortTable();
-    SetWriteErrorNotifier([](const std::string& text) { std::cerr << text << '\n'; });
+    SetWriteErrorNotifier([](const std::string &text) { std::cerr << text << '\n'; });
     int slot = -1;
     if (options.port[0] == '/') {
-        slot = OpenPortPath(options.port, options.baud, nullptr);
+        slot = OpenPortPath(options.port, baud, nullptr);
     } else if (options.port.size() > 3) {
-        slot = OpenPort(ParseInt(std::string_view(options.port).substr(3)), options.baud, nullptr);
+        slot = OpenPort(ParseInt(std::string_view(options.port).substr(3)), baud, nullptr);
     }
     if (slot < 0) {
         Fail(kExitDriveFailed, "Port open failed! (" + options.port + ")");
@@ -28,31 +61,96 @@ bool CliContext::Connect() {
     }
     line_.slot = slot;
     if (options.trace) {
-        line_.echo.sendLine = [](const std::string& l) { std::cout << l << std::endl; };
-        line_.echo.receiveLine = [](const std::string& l) { std::cout << l << std::endl; };
+        line_.echo.sendLine = [](const std::string &l) { std::cout << l << std::endl; };
+        line_.echo.receiveLine = [](const std::string &l) { std::cout << l << std::endl; };
     }
     return true;
 }
 
+bool CliContext::Connect() {
+    if (holdLine_ && line_.slot >= 0)
+        return true;
+    return OpenLine(options.baud);
+}
+
 void CliContext::Disconnect() {
+    if (holdLine_)
+        return;
     if (line_.slot >= 0)
         ClosePort(line_.slot);
     line_.slot = -1;
 }
 
-std::uint8_t CliContext::slave() const { return ParseLow8(options.slave); }
+std::uint8_t CliContext::slave() const {
+    return ParseLow8(options.slave);
+}
 
-void CliContext::Fail(int code, const std::string& what) {
+void CliContext::ForEachSlave(const std::function<void()> &command) {
+    if (!IsSlaveListText(options.slave)) {
+        command();
+        return;
+    }
+    std::string error;
+    const auto addresses = ParseSlaveList(options.slave, error);
+    if (!addresses) {
+        Fail(kExitUsage, "--slave: " + error);
+        return;
+    }
+    if (addresses->size() == 1) {
+        options.slave = std::to_string((*addresses)[0]);
+        command();
+        return;
+    }
+    if (!Connect())
+        return;
+    holdLine_ = true;
+    manySlaves_ = true;
+    runs_.clear();
+    for (const std::uint8_t address : *addresses) {
+        options.slave = std::to_string(address);
+        exitCode = kExitOk;
+        firstError_.clear();
+        note_.clear();
+        std::cout << "--- slave " << static_cast<int>(address) << " ---" << std::endl;
+        command();
+        runs_.push_back(
+            {address, exitCode, exitCode == kExitOk || firstError_.empty() ? note_ : firstError_});
+    }
+    holdLine_ = false;
+    manySlaves_ = false;
+    Disconnect();
+    exitCode = kExitOk;
+    for (const SlaveRun &run : runs_)
+        if (run.exitCode == kExitUsage || (run.exitCode != kExitOk && exitCode == kExitOk))
+            exitCode = run.exitCode;
+    PrintSlaveTable();
+}
+
+void CliContext::PrintSlaveTable() const {
+    int failed = 0;
+    std::printf("\n%-8s %-7s %s\n", "ADDRESS", "RESULT", "MESSAGE");
+    for (const SlaveRun &run : runs_) {
+        failed += run.exitCode != kExitOk;
+        std::printf("%-8d %-7s %s\n", run.address, run.exitCode == kExitOk ? "ok" : "failed",
+                    run.message.c_str());
+    }
+    std::printf("%d of %zu drives failed\n", failed, runs_.size());
+    std::fflush(stdout);
+}
+
+void CliContext::Fail(int code, const std::string &what) {
     std::cerr << "error: " << what << '\n';
+    if (firstError_.empty())
+        firstError_ = what;
     if (exitCode == kExitOk || code == kExitUsage)
         exitCode = code;
 }
 
-bool CliContext::Check(TransactionStatus status, const std::string& what) {
+bool CliContext::Check(TransactionStatus status, const std::string &what) {
     if (status == kStatusOk)
         return true;
-    Fail(kExitDriveFailed, what + " failed: status " + std::to_string(status) + " (" +
-                               TransactionStatusMeaning(status) + ")");
+    Fail(kExitDriveFailed,
+         what + " failed: status " + std::to_string(status) + " (" + TransactionStatusMeaning(status) + ")");
     return false;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-// What every vexlorctl command shares: the global options, the open line, the exit code.
+// What every vexlorctl command shares: the global options, the open line, the exit code, the traffic
+// log and the run over several slave addresses.
 
 #include "modbus/transactions.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,49 +15,93 @@ class App;
 
 namespace vexlor::cli {
 
+class TrafficLog;
+
 // Exit codes: 0 success, 1 the drive failed to answer properly, 2 bad usage or a value refused.
 constexpr int kExitOk = 0;
 constexpr int kExitDriveFailed = 1;
 constexpr int kExitUsage = 2;
 
 struct GlobalOptions {
-    std::string port;       // COMn or a device path
+    std::string port; // COMn or a device path
     int baud = 9600;
-    std::string slave = "1"; // the slave address text, read by the integer rule (low 8 bits)
-    bool trace = false;     // print the echo lines
-    int repeat = 1;         // run a raw request this many times and summarise
+    bool baudGiven = false;  // --baud was on the command line (scan's default list otherwise)
+    std::string slave = "1"; // one address (integer rule, low 8 bits) or a list "1-3,7" (ForEachSlave)
+    bool slaveGiven = false; // --slave was on the command line
+    bool trace = false;      // print the echo lines
+    int repeat = 1;          // run a raw request this many times and summarise
+    std::string log;         // --log FILE: every request and reply, decoded
 };
 
 class CliContext {
   public:
+    CliContext();
+    ~CliContext();
+    CliContext(const CliContext &) = delete;
+    CliContext &operator=(const CliContext &) = delete;
+
     GlobalOptions options;
     int exitCode = kExitOk;
 
-    // Opens the port named by --port; on failure prints one line and sets exitCode. Returns success.
+    // Opens the port named by --port at --baud; on failure prints one line and sets exitCode. Returns
+    // success. While ForEachSlave holds the line open, returns true at once.
     bool Connect();
+    // Closes the port, unless ForEachSlave holds it open.
     void Disconnect();
 
-    // The line of the open port; with --trace its echo lines go to standard output.
-    const ModbusLine& line() const { return line_; }
+    // Opens the port named by --port at baud into the line (closing what it held), with the traffic log
+    // installed when --log is given. Prints one line and sets exitCode on failure. Returns success.
+    bool OpenLine(int baud);
 
-    // The slave address of every request (--slave, low 8 bits).
+    // The line of the open port; with --trace its echo lines go to standard output.
+    const ModbusLine &line() const { return line_; }
+
+    // The slave address of every request (--slave, low 8 bits; the current one during ForEachSlave).
     std::uint8_t slave() const;
 
+    // Runs command once for the --slave address, or, when --slave is a list ("1,2,5", "1-8", "1-3,7"),
+    // once for each address in turn on the one open line, then prints a table (address, result,
+    // message) and sets the exit code: 2 when any run had bad usage, else 1 when any failed. A single
+    // address runs as it always has. A bad list exits with 2 and runs nothing.
+    void ForEachSlave(const std::function<void()> &command);
+    // Whether the current run is one of several (ForEachSlave with a list).
+    bool manySlaves() const { return manySlaves_; }
+
+    // A short text for the table of a run over several slaves ("saved", "3 fields differ").
+    void Note(const std::string &text) { note_ = text; }
+
     // Prints "error: <what>" on standard error and sets the exit code.
-    void Fail(int code, const std::string& what);
+    void Fail(int code, const std::string &what);
 
     // Reports a transaction status: on failure one line naming the code and its meaning, exit code 1.
     // Returns true for status 0.
-    bool Check(TransactionStatus status, const std::string& what);
+    bool Check(TransactionStatus status, const std::string &what);
 
   private:
+    bool InstallLog();
+    void PrintSlaveTable() const;
+
+    struct SlaveRun {
+        int address;
+        int exitCode;
+        std::string message;
+    };
+
     ModbusLine line_;
+    std::unique_ptr<TrafficLog> log_;
+    bool holdLine_ = false;
+    bool manySlaves_ = false;
+    std::string firstError_;
+    std::string note_;
+    std::vector<SlaveRun> runs_;
 };
 
 // Each command group adds its subcommands to the app.
-void AddPortsCommand(CLI::App& app, CliContext& ctx);
-void AddRawCommands(CLI::App& app, CliContext& ctx);
-void AddConverterCommands(CLI::App& app, CliContext& ctx);
-void AddDriveCommands(CLI::App& app, CliContext& ctx);
+void AddPortsCommand(CLI::App &app, CliContext &ctx);
+void AddRawCommands(CLI::App &app, CliContext &ctx);
+void AddConverterCommands(CLI::App &app, CliContext &ctx);
+void AddDriveCommands(CLI::App &app, CliContext &ctx);
+void AddCompareCommand(CLI::App &app, CliContext &ctx);
+void AddScanCommand(CLI::App &app, CliContext &ctx);
 
 } // namespace vexlor::cli

@@ -1,7 +1,11 @@
 // vexlorctl read|save|defaults|home|stop|position|forward|reverse|speed|status: the operator procedures
 // of the main window, run from a shell. The wire work is the drive library's; this file only gathers
-// texts from arguments and JSON and prints what the procedures report.
+// texts from arguments and parameter files and prints what the procedures report. With a list of slave
+// addresses each command runs once per address (CliContext::ForEachSlave).
 #include "cli/cli_context.h"
+#include "cli/command_steps.h"
+#include "cli/parameter_file.h"
+#include "cli/slave_list.h"
 #include "cli/strict_number.h"
 #include "drive/default_load.h"
 #include "drive/motion_commands.h"
@@ -12,220 +16,44 @@
 #include "modbus/transaction_status.h"
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <limits>
-#include <sstream>
 #include <thread>
 
 namespace vexlor::cli {
 namespace {
 
-using nlohmann::json;
-
-// --- what the operator is shown ---
-
-// Status lines are what label 1004 would show: printed with --trace, next to the echo lines. Messages
-// are kept for the command to print with its exit code; save progress goes to standard output.
-class CliReporter : public Reporter {
-  public:
-    explicit CliReporter(bool trace) : trace_(trace) {}
-    void ShowStatusLine(const std::string &text) override {
-        if (trace_)
-            std::cout << text << std::endl;
-    }
-    void ShowMessage(const std::string &text) override { message = text; }
-    void OnSaveStep(int number, int total, const std::string &name) override {
-        std::cout << "[" << number << "/" << total << "] " << name << std::endl;
-    }
-    std::string message;
-
-  private:
-    bool trace_;
-};
-
-ParameterForm FormFor(const CliContext &ctx) {
-    ParameterForm form;
-    form.m_strCommAddr = ctx.options.slave;
-    return form;
-}
-
 std::string StatusText(TransactionStatus status) {
     return "status " + std::to_string(status) + " (" + TransactionStatusMeaning(status) + ")";
 }
 
-// --- the form's fields by name ---
-
-struct FieldInfo {
-    const char *key;   // JSON name
-    const char *label; // plain listing
-    std::uint16_t firstRegister;
-    std::string ParameterForm::*member;
-};
-
-constexpr FieldInfo kFields[] = {
-    {"deviceAddr", "device address", kRegDeviceAddr, &ParameterForm::m_strDeviceAddr},
-    {"indexer", "step subdivision", kRegIndexer, &ParameterForm::m_strIndexer},
-    {"driveBaud", "baud rate", kRegDriveBaud, &ParameterForm::m_strDriveBaud},
-    {"homeMaxSteps", "maximum homing steps", kRegHomeMaxSteps, &ParameterForm::m_strHomeMaxSteps},
-    {"switchOffSteps", "zero-switch release steps", kRegSwitchOffSteps, &ParameterForm::m_strSwitchOffSteps},
-    {"staticCurrent", "static current ratio", kRegStaticCurrent, &ParameterForm::m_strStaticCurrent},
-    {"dropRatio", "drop-current ratio [%]", kRegDropRatio, &ParameterForm::m_strDropRatio},
-    {"dropRpm", "drop-current speed [rpm]", kRegDropRpm, &ParameterForm::m_strDropRpm},
-    {"homeRpm", "homing speed [rpm]", kRegHomeRpm, &ParameterForm::m_strHomeRpm},
-    {"runRpm", "start-up run speed [rpm]", kRegRunRpm, &ParameterForm::m_strRunRpm},
-};
-
-struct SwitchInfo {
-    const char *key;
-    const char *label;
-    bool WorkModeControls::*lowLevel;
-};
-
-constexpr SwitchInfo kSwitches[] = {
-    {"upSwitch", "UP switch trigger", &WorkModeControls::upLowLevel},
-    {"dwSwitch", "DW switch trigger", &WorkModeControls::dwLowLevel},
-    {"zeroSwitch", "zero switch trigger", &WorkModeControls::zeroLowLevel},
-};
-
-struct FlagInfo {
-    const char *key;
-    const char *label;
-    bool WorkModeControls::*flag;
-};
-
-constexpr FlagInfo kFlags[] = {
-    {"reverseDirection", "reverse motor direction", &WorkModeControls::reverseDirection},
-    {"holdWhenStopped", "hold motor when stopped", &WorkModeControls::holdWhenStopped},
-    {"errorOnDwSwitch", "homing error on DW switch", &WorkModeControls::errorOnDwSwitch},
-    {"errorOnUpSwitch", "homing error on UP switch", &WorkModeControls::errorOnUpSwitch},
-};
-
-constexpr const char *kLowLevel = "low";
-constexpr const char *kHighLevel = "high";
-
-json FormToJson(const ParameterForm &form) {
-    json out = json::object();
-    for (const auto &f : kFields)
-        out[f.key] = form.*f.member;
-    json mode = json::object();
-    for (const auto &s : kSwitches)
-        mode[s.key] = form.workMode.*s.lowLevel ? kLowLevel : kHighLevel;
-    for (const auto &f : kFlags)
-        mode[f.key] = form.workMode.*f.flag;
-    out["workMode"] = mode;
-    out["dropCurrentLabel"] = form.dropCurrentLabel; // shown only; save ignores it
-    return out;
-}
-
 void PrintForm(const ParameterForm &form) {
-    for (const auto &f : kFields) {
+    for (const auto &f : kFormFields) {
         std::printf("%-28s %-6u %s\n", f.label, static_cast<unsigned>(f.firstRegister),
                     (form.*f.member).c_str());
         if (f.firstRegister == kRegIndexer) { // the work mode lies between subdivision and baud rate
             std::printf("%-28s %-6u 0x%04x\n", "work mode", static_cast<unsigned>(kRegWorkMode),
                         static_cast<unsigned>(WorkModeWord(form.workMode)));
-            for (const auto &s : kSwitches)
+            for (const auto &s : kSwitchFields)
                 std::printf("  %-33s %s level\n", s.label,
                             form.workMode.*s.lowLevel ? kLowLevel : kHighLevel);
-            for (const auto &fl : kFlags)
+            for (const auto &fl : kFlagFields)
                 std::printf("  %-33s %s\n", fl.label, form.workMode.*fl.flag ? "yes" : "no");
         }
     }
     std::printf("%s\n", form.dropCurrentLabel.c_str());
 }
 
-// A JSON value as the text an edit box would hold: strings as they are, numbers in decimal.
-bool JsonText(const json &value, std::string &text) {
-    if (value.is_string())
-        text = value.get<std::string>();
-    else if (value.is_number_integer())
-        text = value.dump();
-    else if (value.is_number_float())
-        text = value.dump();
-    else
-        return false;
-    return true;
-}
-
-// Fills the form from the object that `read --json` prints. Returns an error text, empty on success.
-std::string FormFromJson(const json &in, ParameterForm &form) {
-    if (!in.is_object())
-        return "the parameter file must hold one JSON object";
-    for (const auto &item : in.items()) {
-        bool known = item.key() == "workMode" || item.key() == "dropCurrentLabel";
-        for (const auto &f : kFields)
-            known = known || item.key() == f.key;
-        if (!known)
-            return "unknown field '" + item.key() + "'";
-    }
-    for (const auto &f : kFields) {
-        if (!in.contains(f.key))
-            return std::string("missing field '") + f.key + "'";
-        if (!JsonText(in[f.key], form.*f.member))
-            return std::string("field '") + f.key + "' must be a string or a number";
-    }
-    if (!in.contains("workMode") || !in["workMode"].is_object())
-        return "missing object 'workMode'";
-    const json &mode = in["workMode"];
-    for (const auto &s : kSwitches) {
-        const json *v = mode.contains(s.key) ? &mode[s.key] : nullptr;
-        if (!v || !v->is_string() || (*v != kLowLevel && *v != kHighLevel))
-            return std::string("workMode.") + s.key + " must be \"high\" or \"low\"";
-        form.workMode.*s.lowLevel = *v == kLowLevel;
-    }
-    for (const auto &f : kFlags) {
-        const json *v = mode.contains(f.key) ? &mode[f.key] : nullptr;
-        if (!v || !v->is_boolean())
-            return std::string("workMode.") + f.key + " must be true or false";
-        form.workMode.*f.flag = v->get<bool>();
-    }
-    for (const auto &item : mode.items()) {
-        bool known = false;
-        for (const auto &s : kSwitches)
-            known = known || item.key() == s.key;
-        for (const auto &f : kFlags)
-            known = known || item.key() == f.key;
-        if (!known)
-            return "unknown field 'workMode." + item.key() + "'";
-    }
-    return {};
-}
-
-bool LoadParameterFile(CliContext &ctx, const std::string &path, ParameterForm &form) {
-    std::string text;
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            ctx.Fail(kExitUsage, "cannot read '" + path + "'");
-            return false;
-        }
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-    const json in = json::parse(text, nullptr, false);
-    if (in.is_discarded()) {
-        ctx.Fail(kExitUsage, "'" + path + "' is not valid JSON");
-        return false;
-    }
-    const std::string error = FormFromJson(in, form);
-    if (!error.empty())
-        ctx.Fail(kExitUsage, path + ": " + error);
-    return error.empty();
-}
-
 // --- commands ---
 
 struct DriveArgs {
     bool json = false;
+    bool noBackup = false;
     std::string file;
     std::string value;
     int watchMs = 0;
@@ -236,39 +64,27 @@ void RunRead(CliContext &ctx, const DriveArgs &a) {
     if (!ctx.Connect())
         return;
     ParameterForm form = FormFor(ctx);
-    CliReporter reporter(ctx.options.trace);
-    const ParameterReadResult result = ReadParameters(ctx.line(), form, reporter);
+    const bool good = ReadDriveForm(ctx, form);
+    const std::string readAt = UtcTimestampNow();
     ctx.Disconnect();
-    bool allGood = true;
-    for (int i = 0; i < 4; ++i) {
-        const ReadBlock &b = kParameterBlocks[i];
-        allGood = ctx.Check(result[static_cast<std::size_t>(i)],
-                            "read of registers " + std::to_string(b.firstRegister) + "-" +
-                                std::to_string(b.firstRegister + b.count - 1)) &&
-                  allGood;
-    }
-    if (!allGood)
+    if (!good)
         return;
     if (a.json)
-        std::cout << FormToJson(form).dump(2) << std::endl;
+        std::cout << ParameterFileJson(form, ctx.slave(), readAt).dump(2) << std::endl;
     else
         PrintForm(form);
 }
 
-void RunSave(CliContext &ctx, const DriveArgs &a) {
-    ParameterForm form = FormFor(ctx);
-    if (!LoadParameterFile(ctx, a.file, form))
-        return;
-    // The two checked values are refused before anything is sent, so a bad file leaves the drive as it was.
-    for (const int step : {2, 4}) {
-        const SaveStepValue v = SaveStepValueOf(step, form);
-        if (!v.accepted) {
-            ctx.Fail(kExitUsage, v.refusal);
-            return;
-        }
-    }
+// One save of a checked form to the context's current slave, after a backup unless --no-backup.
+void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const DriveArgs &a) {
     if (!ctx.Connect())
         return;
+    if (!a.noBackup && !BackUpDrive(ctx)) {
+        ctx.Disconnect();
+        return;
+    }
+    ParameterForm form = fileForm;
+    form.m_strCommAddr = ctx.options.slave;
     CliReporter reporter(ctx.options.trace);
     RealSleeper sleeper;
     const SaveResult result = SaveParameters(ctx.line(), form, reporter, sleeper);
@@ -276,6 +92,7 @@ void RunSave(CliContext &ctx, const DriveArgs &a) {
     switch (result.outcome) {
     case SaveOutcome::kSaved:
         std::cout << result.message << std::endl;
+        ctx.Note("saved");
         break;
     case SaveOutcome::kValueRefused:
         ctx.Fail(kExitUsage, result.message);
@@ -287,15 +104,29 @@ void RunSave(CliContext &ctx, const DriveArgs &a) {
     }
 }
 
-void RunDefaults(CliContext &ctx) {
+void RunSave(CliContext &ctx, const DriveArgs &a) {
+    // The whole file is checked before anything is sent, so a bad file leaves every drive as it was.
+    ParameterForm form = FormFor(ctx);
+    if (!LoadParameterFile(ctx, a.file, ValueChecks::kSave, form))
+        return;
+    ctx.ForEachSlave([&ctx, &form, &a] { SaveTo(ctx, form, a); });
+}
+
+void RunDefaults(CliContext &ctx, const DriveArgs &a) {
     if (!ctx.Connect())
         return;
+    if (!a.noBackup && !BackUpDrive(ctx)) {
+        ctx.Disconnect();
+        return;
+    }
     CliReporter reporter(ctx.options.trace);
     RealSleeper sleeper;
     const TransactionStatus status = LoadDefaultParameters(ctx.line(), FormFor(ctx), reporter, sleeper);
     ctx.Disconnect();
-    if (ctx.Check(status, "load defaults (three attempts)"))
+    if (ctx.Check(status, "load defaults (three attempts)")) {
         std::cout << "the drive loaded its default parameters; read them to see them" << std::endl;
+        ctx.Note("defaults loaded");
+    }
 }
 
 void RunMotion(CliContext &ctx, MotionCommand command, const std::string &what, const std::string &value) {
@@ -383,20 +214,23 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx) {
     auto *read =
         app.add_subcommand("read", "Read the drive's configuration registers into the parameter form");
     read->add_flag("--json", a.json, "print one JSON object, as `save` takes it");
-    read->callback([&ctx] { RunRead(ctx, a); });
+    read->callback([&ctx] { ctx.ForEachSlave([&ctx] { RunRead(ctx, a); }); });
 
     auto *save = app.add_subcommand(
         "save", "Write the parameter form (JSON from `read --json`) and store it in flash");
     save->add_option("FILE", a.file, "parameter file, or - for standard input")->required();
+    save->add_flag("--no-backup", a.noBackup, "do not read and keep the drive's parameters before the save");
     save->callback([&ctx] { RunSave(ctx, a); });
 
-    app.add_subcommand("defaults", "Have the drive load its default parameters (4002 := 251)")
-        ->callback([&ctx] { RunDefaults(ctx); });
+    auto *defaults =
+        app.add_subcommand("defaults", "Have the drive load its default parameters (4002 := 251)");
+    defaults->add_flag("--no-backup", a.noBackup, "do not read and keep the drive's parameters first");
+    defaults->callback([&ctx] { ctx.ForEachSlave([&ctx] { RunDefaults(ctx, a); }); });
     app.add_subcommand("home", "Find the zero switch (2000 := 1)")->callback([&ctx] {
-        RunMotion(ctx, MotionCommand::kHome, "home", "");
+        ctx.ForEachSlave([&ctx] { RunMotion(ctx, MotionCommand::kHome, "home", ""); });
     });
     app.add_subcommand("stop", "Stop the motor (2001 := 1)")->callback([&ctx] {
-        RunMotion(ctx, MotionCommand::kStop, "stop", "");
+        ctx.ForEachSlave([&ctx] { RunMotion(ctx, MotionCommand::kStop, "stop", ""); });
     });
     struct Motion {
         const char *name;
@@ -411,14 +245,14 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx) {
     for (const Motion &m : kMoves) {
         AddValueCommand(app, m.name, m.help, "32-bit integer", a.value)->callback([&ctx, &m] {
             if (CheckInteger(ctx, a.value))
-                RunMotion(ctx, m.command, m.name, a.value);
+                ctx.ForEachSlave([&ctx, &m] { RunMotion(ctx, m.command, m.name, a.value); });
         });
     }
     AddValueCommand(app, "speed", "Change the running speed to RPM (2010-2011, float)",
                     "rpm, a decimal number", a.value)
         ->callback([&ctx] {
             if (StrictDecimal(a.value))
-                RunMotion(ctx, MotionCommand::kChangeSpeed, "speed", a.value);
+                ctx.ForEachSlave([&ctx] { RunMotion(ctx, MotionCommand::kChangeSpeed, "speed", a.value); });
             else
                 ctx.Fail(kExitUsage, "speed must be a decimal number, not '" + a.value + "'");
         });
@@ -427,7 +261,12 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx) {
     status->add_option("--watch", a.watchMs, "poll every MS milliseconds until interrupted")
         ->check(CLI::Range(1, 3600000));
     status->add_option("--count", a.count, "stop after N polls")->check(CLI::Range(1, 100000000));
-    status->callback([&ctx] { RunStatus(ctx, a); });
+    status->callback([&ctx] {
+        if (a.watchMs > 0 && IsSlaveListText(ctx.options.slave))
+            ctx.Fail(kExitUsage, "status --watch polls one drive: give --slave one address");
+        else
+            ctx.ForEachSlave([&ctx] { RunStatus(ctx, a); });
+    });
 }
 
 } // namespace vexlor::cli

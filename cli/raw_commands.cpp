@@ -20,8 +20,8 @@ struct RawArgs {
 };
 
 // Runs one request (or --repeat of them) on a connected line and sets the exit code.
-void RunRequest(CliContext& ctx, const std::string& what, const std::function<TransactionStatus()>& request,
-                const std::function<void()>& onSuccess) {
+void RunRequestForSlave(CliContext& ctx, const std::string& what, const std::function<TransactionStatus()>& request,
+                        const std::function<void()>& onSuccess) {
     if (!ctx.Connect())
         return;
     RepeatSummary summary;
@@ -41,6 +41,12 @@ void RunRequest(CliContext& ctx, const std::string& what, const std::function<Tr
     }
     if (ctx.Check(last, what) && onSuccess)
         onSuccess();
+}
+
+// The same for each address of a --slave list in turn.
+void RunRequest(CliContext& ctx, const std::string& what, const std::function<TransactionStatus()>& request,
+                const std::function<void()>& onSuccess) {
+    ctx.ForEachSlave([&] { RunRequestForSlave(ctx, what, request, onSuccess); });
 }
 
 std::optional<std::uint16_t> Register(CliContext& ctx, const std::string& text) {

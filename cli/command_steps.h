@@ -1,0 +1,45 @@
+#pragma once
+// Steps that several vexlorctl commands share: reading the drive into the form, backing it up before a
+// change, loading a parameter file. Each prints what went wrong through the context and sets its exit
+// code; each returns success.
+
+#include "cli/cli_context.h"
+#include "cli/parameter_file.h"
+#include "drive/operator_reporter.h"
+#include "drive/parameter_form.h"
+
+#include <string>
+
+namespace vexlor::cli {
+
+// Status lines are what label 1004 would show: printed with --trace, next to the echo lines. Messages
+// are kept for the command to print with its exit code; save progress goes to standard output.
+class CliReporter : public Reporter {
+  public:
+    explicit CliReporter(bool trace) : trace_(trace) {}
+    void ShowStatusLine(const std::string &text) override;
+    void ShowMessage(const std::string &text) override { message = text; }
+    void OnSaveStep(int number, int total, const std::string &name) override;
+    std::string message;
+
+  private:
+    bool trace_;
+};
+
+// A form whose slave address is the context's current one.
+ParameterForm FormFor(const CliContext &ctx);
+
+// Reads the four parameter blocks of the connected drive into form; every failed block is reported
+// ("read of registers 3010-3020 failed: status 1 (...)"). Returns true when all four were good.
+bool ReadDriveForm(CliContext &ctx, ParameterForm &form);
+
+// Reads the connected drive and writes its parameters into a new backup file, whose path it prints
+// ("backup: PATH"). When a block does not answer, or the file cannot be written, it says that nothing
+// was changed and that --no-backup goes on without a copy, and returns false: the caller must not go on.
+bool BackUpDrive(CliContext &ctx);
+
+// Reads a parameter file (path, or "-" for standard input) into form. Every problem is reported on a
+// line of its own ("FILE: unknown field 'x'"); then exit code 2.
+bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks checks, ParameterForm &form);
+
+} // namespace vexlor::cli

@@ -1,0 +1,53 @@
+// vexlorctl compare FILE: reads the drive and lists the fields in which it differs from a parameter file.
+// Exit 0 when they agree, 1 when they differ or the drive did not answer, 2 for a bad file.
+#include "cli/cli_context.h"
+#include "cli/command_steps.h"
+#include "cli/form_compare.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+namespace vexlor::cli {
+namespace {
+
+void CompareWith(CliContext &ctx, const ParameterForm &fileForm) {
+    if (!ctx.Connect())
+        return;
+    ParameterForm drive = FormFor(ctx);
+    const bool good = ReadDriveForm(ctx, drive);
+    ctx.Disconnect();
+    if (!good)
+        return;
+    const std::vector<FieldDifference> differences = CompareForms(drive, fileForm);
+    if (differences.empty()) {
+        std::printf("no differences\n");
+        ctx.Note("equal");
+        return;
+    }
+    std::printf("%-24s %-16s %s\n", "FIELD", "DRIVE", "FILE");
+    for (const FieldDifference &d : differences)
+        std::printf("%-24s %-16s %s\n", d.field.c_str(), d.driveValue.c_str(), d.fileValue.c_str());
+    const std::string count =
+        std::to_string(differences.size()) + (differences.size() == 1 ? " field differs" : " fields differ");
+    std::printf("%s\n", count.c_str());
+    std::fflush(stdout);
+    ctx.Note(count);
+    ctx.exitCode = kExitDriveFailed;
+}
+
+} // namespace
+
+void AddCompareCommand(CLI::App &app, CliContext &ctx) {
+    static std::string file;
+    auto *cmd = app.add_subcommand(
+        "compare", "Read the drive and list the fields that differ from a parameter file (exit 1 if any)");
+    cmd->add_option("FILE", file, "parameter file, or - for standard input")->required();
+    cmd->callback([&ctx] {
+        ParameterForm form;
+        if (LoadParameterFile(ctx, file, ValueChecks::kStructure, form))
+            ctx.ForEachSlave([&ctx, &form] { CompareWith(ctx, form); });
+    });
+}
+
+} // namespace vexlor::cli

@@ -1,0 +1,28 @@
+#pragma once
+// Comparing a parameter file with what a drive holds, as the form shows both: the file's texts are
+// put through the save's conversions and the read's formatting, so "250" and "250.0" are the same
+// speed and a file from `read --json` compares equal to the drive it came from.
+
+#include "drive/parameter_form.h"
+
+#include <string>
+#include <vector>
+
+namespace vexlor::cli {
+
+// The form a read would show after a save of this form: every text converted to the register value
+// the save writes, then formatted as the read formats that value.
+ParameterForm FormAfterSave(const ParameterForm &form);
+
+struct FieldDifference {
+    std::string field; // the file's name: "runRpm", "workMode.dwSwitch"
+    std::string driveValue;
+    std::string fileValue; // after FormAfterSave
+};
+
+// The fields in which the drive's form and the file's form differ, in the form's order. The file's
+// form is taken through FormAfterSave first; dropCurrentLabel is not compared (it follows from two
+// compared fields).
+std::vector<FieldDifference> CompareForms(const ParameterForm &drive, const ParameterForm &file);
+
+} // namespace vexlor::cli

@@ -1,0 +1,236 @@
+#include "cli/parameter_file.h"
+
+#include "cli/strict_number.h"
+#include "drive/parameter_save.h"
+#include "drive/register_map.h"
+
+#include <ctime>
+#include <limits>
+
+namespace vexlor::cli {
+
+using nlohmann::json;
+
+const FormField kFormFields[10] = {
+    {"deviceAddr", "device address", kRegDeviceAddr, &ParameterForm::m_strDeviceAddr, false},
+    {"indexer", "step subdivision", kRegIndexer, &ParameterForm::m_strIndexer, false},
+    {"driveBaud", "baud rate", kRegDriveBaud, &ParameterForm::m_strDriveBaud, false},
+    {"homeMaxSteps", "maximum homing steps", kRegHomeMaxSteps, &ParameterForm::m_strHomeMaxSteps, false},
+    {"switchOffSteps", "zero-switch release steps", kRegSwitchOffSteps, &ParameterForm::m_strSwitchOffSteps,
+     false},
+    {"staticCurrent", "static current ratio", kRegStaticCurrent, &ParameterForm::m_strStaticCurrent, false},
+    {"dropRatio", "drop-current ratio [%]", kRegDropRatio, &ParameterForm::m_strDropRatio, true},
+    {"dropRpm", "drop-current speed [rpm]", kRegDropRpm, &ParameterForm::m_strDropRpm, true},
+    {"homeRpm", "homing speed [rpm]", kRegHomeRpm, &ParameterForm::m_strHomeRpm, true},
+    {"runRpm", "start-up run speed [rpm]", kRegRunRpm, &ParameterForm::m_strRunRpm, true},
+};
+
+const SwitchField kSwitchFields[3] = {
+    {"upSwitch", "UP switch trigger", &WorkModeControls::upLowLevel},
+    {"dwSwitch", "DW switch trigger", &WorkModeControls::dwLowLevel},
+    {"zeroSwitch", "zero switch trigger", &WorkModeControls::zeroLowLevel},
+};
+
+const FlagField kFlagFields[4] = {
+    {"reverseDirection", "reverse motor direction", &WorkModeControls::reverseDirection},
+    {"holdWhenStopped", "hold motor when stopped", &WorkModeControls::holdWhenStopped},
+    {"errorOnDwSwitch", "homing error on DW switch", &WorkModeControls::errorOnDwSwitch},
+    {"errorOnUpSwitch", "homing error on UP switch", &WorkModeControls::errorOnUpSwitch},
+};
+
+namespace {
+
+constexpr const char *kVersionKey = "formatVersion";
+constexpr const char *kSlaveKey = "slave";
+constexpr const char *kReadAtKey = "readAt";
+constexpr const char *kWorkModeKey = "workMode";
+constexpr const char *kLabelKey = "dropCurrentLabel";
+
+// A JSON value as the text an edit box would hold: strings as they are, numbers in decimal.
+bool JsonText(const json &value, std::string &text) {
+    if (value.is_string())
+        text = value.get<std::string>();
+    else if (value.is_number())
+        text = value.dump();
+    else
+        return false;
+    return true;
+}
+
+bool IsTopLevelKey(const std::string &key) {
+    if (key == kVersionKey || key == kSlaveKey || key == kReadAtKey || key == kWorkModeKey ||
+        key == kLabelKey)
+        return true;
+    for (const auto &f : kFormFields)
+        if (key == f.key)
+            return true;
+    return false;
+}
+
+bool IsWorkModeKey(const std::string &key) {
+    for (const auto &s : kSwitchFields)
+        if (key == s.key)
+            return true;
+    for (const auto &f : kFlagFields)
+        if (key == f.key)
+            return true;
+    return false;
+}
+
+// An integer in [min, max] held as a JSON integer.
+std::optional<std::int64_t> JsonInteger(const json &value, std::int64_t min, std::int64_t max) {
+    if (!value.is_number_integer())
+        return std::nullopt;
+    const std::int64_t v = value.is_number_unsigned()
+                               ? static_cast<std::int64_t>(std::min<std::uint64_t>(
+                                     value.get<std::uint64_t>(),
+                                     static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())))
+                               : value.get<std::int64_t>();
+    if (v < min || v > max)
+        return std::nullopt;
+    return v;
+}
+
+void ReadInfo(const json &in, ParameterFileInfo &info, std::vector<std::string> &problems) {
+    if (in.contains(kVersionKey)) {
+        const auto v = JsonInteger(in[kVersionKey], 1, std::numeric_limits<int>::max());
+        if (!v)
+            problems.push_back("formatVersion must be a whole number from 1");
+        else if (*v > kParameterFileVersion)
+            problems.push_back("formatVersion " + std::to_string(*v) +
+                               " is newer than this vexlorctl reads (" +
+                               std::to_string(kParameterFileVersion) + ")");
+        else
+            info.version = static_cast<int>(*v);
+    }
+    if (in.contains(kSlaveKey)) {
+        if (const auto v = JsonInteger(in[kSlaveKey], 0, 255))
+            info.slave = static_cast<int>(*v);
+        else
+            problems.push_back("field 'slave' must be a whole number from 0 to 255");
+    }
+    if (in.contains(kReadAtKey)) {
+        if (in[kReadAtKey].is_string())
+            info.readAt = in[kReadAtKey].get<std::string>();
+        else
+            problems.push_back("field 'readAt' must be a text");
+    }
+    if (in.contains(kLabelKey) && !in[kLabelKey].is_string())
+        problems.push_back("field 'dropCurrentLabel' must be a text");
+}
+
+void ReadTexts(const json &in, ParameterForm &form, std::vector<std::string> &problems) {
+    for (const auto &f : kFormFields) {
+        const std::string name = std::string("field '") + f.key + "'";
+        if (!in.contains(f.key)) {
+            problems.push_back(std::string("missing field '") + f.key + "'");
+            continue;
+        }
+        std::string &text = form.*f.member;
+        if (!JsonText(in[f.key], text)) {
+            problems.push_back(name + " must be a string or a number");
+            continue;
+        }
+        const bool number = f.decimal ? StrictDecimal(text).has_value()
+                                      : StrictInteger(text, std::numeric_limits<std::int64_t>::min(),
+                                                      std::numeric_limits<std::int64_t>::max())
+                                            .has_value();
+        if (!number)
+            problems.push_back(name + ": '" + text + "' is not " +
+                               (f.decimal ? "a decimal number" : "a whole number"));
+    }
+}
+
+void ReadWorkMode(const json &in, ParameterForm &form, std::vector<std::string> &problems) {
+    if (!in.contains(kWorkModeKey) || !in[kWorkModeKey].is_object()) {
+        problems.push_back(in.contains(kWorkModeKey) ? "field 'workMode' must be an object"
+                                                     : "missing object 'workMode'");
+        return;
+    }
+    const json &mode = in[kWorkModeKey];
+    for (const auto &item : mode.items())
+        if (!IsWorkModeKey(item.key()))
+            problems.push_back("unknown field 'workMode." + item.key() + "'");
+    for (const auto &s : kSwitchFields) {
+        const json *v = mode.contains(s.key) ? &mode[s.key] : nullptr;
+        if (!v || !v->is_string() || (*v != kLowLevel && *v != kHighLevel))
+            problems.push_back(std::string("workMode.") + s.key + " must be \"high\" or \"low\"");
+        else
+            form.workMode.*s.lowLevel = *v == kLowLevel;
+    }
+    for (const auto &f : kFlagFields) {
+        const json *v = mode.contains(f.key) ? &mode[f.key] : nullptr;
+        if (!v || !v->is_boolean())
+            problems.push_back(std::string("workMode.") + f.key + " must be true or false");
+        else
+            form.workMode.*f.flag = v->get<bool>();
+    }
+}
+
+// The save's own checks (steps 2 and 4), with the texts it would show.
+void CheckSaveValues(const ParameterForm &form, std::vector<std::string> &problems) {
+    struct Checked {
+        int step;
+        const char *key;
+        std::string ParameterForm::*member;
+    };
+    static const Checked kChecked[] = {{2, "indexer", &ParameterForm::m_strIndexer},
+                                       {4, "driveBaud", &ParameterForm::m_strDriveBaud}};
+    for (const Checked &c : kChecked) {
+        if (!StrictInteger(form.*c.member, std::numeric_limits<std::int64_t>::min(),
+                           std::numeric_limits<std::int64_t>::max()))
+            continue; // missing or no number: already reported
+        const SaveStepValue v = SaveStepValueOf(c.step, form);
+        if (!v.accepted)
+            problems.push_back(std::string("field '") + c.key + "': '" + form.*c.member +
+                               "' refused: " + v.refusal);
+    }
+}
+
+} // namespace
+
+json ParameterFileJson(const ParameterForm &form, std::uint8_t slave, const std::string &readAt) {
+    json out = json::object();
+    out[kVersionKey] = kParameterFileVersion;
+    out[kSlaveKey] = slave;
+    out[kReadAtKey] = readAt;
+    for (const auto &f : kFormFields)
+        out[f.key] = form.*f.member;
+    json mode = json::object();
+    for (const auto &s : kSwitchFields)
+        mode[s.key] = form.workMode.*s.lowLevel ? kLowLevel : kHighLevel;
+    for (const auto &f : kFlagFields)
+        mode[f.key] = form.workMode.*f.flag;
+    out[kWorkModeKey] = mode;
+    out[kLabelKey] = form.dropCurrentLabel;
+    return out;
+}
+
+std::vector<std::string> FormFromParameterFile(const json &in, ValueChecks checks, ParameterForm &form,
+                                               ParameterFileInfo &info) {
+    std::vector<std::string> problems;
+    if (!in.is_object()) {
+        problems.push_back("the parameter file must hold one JSON object");
+        return problems;
+    }
+    for (const auto &item : in.items())
+        if (!IsTopLevelKey(item.key()))
+            problems.push_back("unknown field '" + item.key() + "'");
+    ReadInfo(in, info, problems);
+    ReadTexts(in, form, problems);
+    ReadWorkMode(in, form, problems);
+    if (checks == ValueChecks::kSave)
+        CheckSaveValues(form, problems);
+    return problems;
+}
+
+std::string UtcTimestampNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+} // namespace vexlor::cli

@@ -1,0 +1,93 @@
+#pragma once
+// The parameter file: the drive's configuration as the parameter form shows it, one JSON object. It is
+// what `read --json` prints and what `save` and `compare` take; backups are written in it too.
+//
+//   {
+//     "formatVersion": 1,                   this layout; files without it (earlier vexlorctl) load too
+//     "slave": 1,                           the slave address the parameters were read from
+//     "readAt": "2024-05-01T12:34:56Z",     when they were read, ISO 8601 UTC
+//     "deviceAddr": "1",                    3000       these ten are the form's texts: strings, or
+//     "indexer": "16",                      3001       JSON numbers taken as their decimal text
+//     "driveBaud": "9600",                  3003
+//     "homeMaxSteps": "200000",             3010-3011
+//     "switchOffSteps": "3200",             3014-3015
+//     "staticCurrent": "50",                3020
+//     "dropRatio": "70",                    3025-3026, whole percent
+//     "dropRpm": "300.0",                   3027-3028
+//     "homeRpm": "60.0",                    3036-3037
+//     "runRpm": "120.0",                    3038-3039
+//     "workMode": {                         3002
+//       "upSwitch": "high", "dwSwitch": "high", "zeroSwitch": "high",     "high" or "low" trigger level
+//       "reverseDirection": false, "holdWhenStopped": true,
+//       "errorOnDwSwitch": false, "errorOnUpSwitch": false },
+//     "dropCurrentLabel": "..."             the label the read shows; ignored by save and compare
+//   }
+//
+// slave and readAt are for the reader: a save goes to the --slave address, whatever the file says.
+// Every field of the ten and of workMode is required; unknown fields are refused. Texts of integer fields
+// must be whole numbers, texts of rpm and percent fields decimal numbers.
+
+#include "drive/parameter_form.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vexlor::cli {
+
+constexpr int kParameterFileVersion = 1;
+
+// A field of the form as the file and the listings name it.
+struct FormField {
+    const char *key;   // JSON name
+    const char *label; // plain listing
+    std::uint16_t firstRegister;
+    std::string ParameterForm::*member;
+    bool decimal; // decimal text (rpm, percent) rather than a whole number
+};
+extern const FormField kFormFields[10];
+
+// The work mode's three trigger levels ("high" / "low") and four flags (true / false).
+struct SwitchField {
+    const char *key;
+    const char *label;
+    bool WorkModeControls::*lowLevel;
+};
+extern const SwitchField kSwitchFields[3];
+struct FlagField {
+    const char *key;
+    const char *label;
+    bool WorkModeControls::*flag;
+};
+extern const FlagField kFlagFields[4];
+constexpr const char *kLowLevel = "low";
+constexpr const char *kHighLevel = "high";
+
+// The file's object for a form read from slave at readAt (ISO 8601 UTC).
+nlohmann::json ParameterFileJson(const ParameterForm &form, std::uint8_t slave, const std::string &readAt);
+
+// What a file told besides the form.
+struct ParameterFileInfo {
+    int version = 0; // 0 for a file without formatVersion
+    std::optional<int> slave;
+    std::string readAt;
+};
+
+enum class ValueChecks {
+    kStructure, // fields, types and number texts only (compare)
+    kSave,      // also the lists the save checks: subdivision and baud rate
+};
+
+// Fills form (the ten texts and the work mode) from a file's object. Returns every problem found, one
+// text each (unknown fields first, then the fields in the form's order); empty when the file is good.
+// The form is only meaningful then.
+std::vector<std::string> FormFromParameterFile(const nlohmann::json &in, ValueChecks checks,
+                                               ParameterForm &form, ParameterFileInfo &info);
+
+// The current time as ISO 8601 UTC, "2024-05-01T12:34:56Z".
+std::string UtcTimestampNow();
+
+} // namespace vexlor::cli

@@ -1,0 +1,41 @@
+#include "cli/scan_probe.h"
+
+#include "drive/register_map.h"
+#include "modbus/crc16.h"
+#include "modbus/requests.h"
+#include "serial/port_table.h"
+
+namespace vexlor::cli {
+
+Probe ProbeConfiguration(int slot, std::uint8_t slave, int timeoutMs) {
+    constexpr std::uint16_t kCount = 4;
+    const int expected = ExpectedReadReplyLength(kCount); // 13
+    Probe probe;
+    std::uint8_t request[8];
+    BuildReadRequest(slave, kRegDeviceAddr, kCount, request);
+    PurgePortInput(slot); // a late answer to the previous probe must not count for this one
+    if (WritePort(slot, request, 8) != 8) {
+        probe.result = ProbeResult::kNotSent;
+        return probe;
+    }
+    std::uint8_t reply[13] = {};
+    int n = ReadPort(slot, reply, 1, timeoutMs);
+    if (n == 0)
+        return probe;
+    n += ReadPort(slot, reply + 1, expected - 1, timeoutMs);
+    probe.result = ProbeResult::kGarbled;
+    const bool fromSlave = n >= 5 && reply[0] == slave && ModbusCrc16(reply, n - 2) == ReceivedCrc(reply, n);
+    if (!fromSlave)
+        return probe;
+    if (n == expected && reply[1] == kFunctionRead && reply[2] == 2 * kCount) {
+        probe.result = ProbeResult::kDrive;
+        for (int k = 0; k < kCount; ++k)
+            probe.words[k] = static_cast<std::uint16_t>(reply[3 + 2 * k] << 8 | reply[4 + 2 * k]);
+    } else if (n == 5 && reply[1] == (kFunctionRead | 0x80)) {
+        probe.result = ProbeResult::kException;
+        probe.exceptionCode = reply[2];
+    }
+    return probe;
+}
+
+} // namespace vexlor::cli

@@ -1,0 +1,28 @@
+#pragma once
+// The probe of `vexlorctl scan`: one read of the configuration block (3000, 4 registers) at one slave
+// address, with a time-out of the scan's own choosing, far shorter than the main window's 2000 ms.
+
+#include <cstdint>
+
+namespace vexlor::cli {
+
+enum class ProbeResult {
+    kSilent,    // nothing arrived
+    kDrive,     // a good reply of the address asked: the words are filled
+    kException, // a well-formed exception reply of the address asked: exceptionCode is set
+    kGarbled,   // bytes arrived that are no good reply of the address asked (wrong speed, noise, ...)
+    kNotSent,   // the request could not be written
+};
+
+struct Probe {
+    ProbeResult result = ProbeResult::kSilent;
+    std::uint16_t words[4] = {}; // 3000 device address, 3001 subdivision, 3002 work mode, 3003 baud rate
+    std::uint8_t exceptionCode = 0;
+};
+
+// Drops pending input on slot, sends the function 03 request for 3000 x 4 to slave, and reads the
+// reply: first one byte with timeoutMs (a silent address costs at most 30 ms + timeoutMs), then the
+// rest with timeoutMs (the port's rule: 30 ms after the last byte ends it).
+Probe ProbeConfiguration(int slot, std::uint8_t slave, int timeoutMs);
+
+} // namespace vexlor::cli

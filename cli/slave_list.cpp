@@ -1,0 +1,86 @@
+#include "cli/slave_list.h"
+
+#include "cli/strict_number.h"
+
+#include <algorithm>
+
+namespace vexlor::cli {
+namespace {
+
+std::vector<std::string> SplitAt(const std::string &text, char separator) {
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        const auto end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+std::string Range(std::int64_t min, std::int64_t max) {
+    return std::to_string(min) + " to " + std::to_string(max);
+}
+
+} // namespace
+
+std::optional<std::vector<std::int64_t>> ParseNumberList(const std::string &text, std::int64_t min,
+                                                         std::int64_t max, bool ranges, std::string &error) {
+    std::vector<std::int64_t> out;
+    for (const std::string &item : SplitAt(text, ',')) {
+        // A '-' after the first non-blank character separates a range; a leading one is a sign.
+        const auto first = item.find_first_not_of(" \t");
+        const auto dash = first == std::string::npos ? std::string::npos : item.find('-', first + 1);
+        std::int64_t low = 0, high = 0;
+        if (ranges && dash != std::string::npos) {
+            const auto a = StrictInteger(item.substr(0, dash), min, max);
+            const auto b = StrictInteger(item.substr(dash + 1), min, max);
+            if (!a || !b) {
+                error = "'" + item + "' is not a range of numbers from " + Range(min, max);
+                return std::nullopt;
+            }
+            if (*a > *b) {
+                error = "'" + item + "' runs backwards";
+                return std::nullopt;
+            }
+            low = *a;
+            high = *b;
+        } else {
+            const auto v = StrictInteger(item, min, max);
+            if (!v) {
+                error = (item.find_first_not_of(" \t") == std::string::npos ? std::string("an empty item")
+                                                                            : "'" + item + "'") +
+                        " is not a number from " + Range(min, max);
+                return std::nullopt;
+            }
+            low = high = *v;
+        }
+        for (std::int64_t n = low; n <= high; ++n) {
+            if (std::find(out.begin(), out.end(), n) != out.end()) {
+                error = std::to_string(n) + " is given twice";
+                return std::nullopt;
+            }
+            out.push_back(n);
+        }
+    }
+    return out;
+}
+
+std::optional<std::vector<std::uint8_t>> ParseSlaveList(const std::string &text, std::string &error) {
+    const auto numbers = ParseNumberList(text, 0, 255, true, error);
+    if (!numbers)
+        return std::nullopt;
+    std::vector<std::uint8_t> out;
+    for (const std::int64_t n : *numbers)
+        out.push_back(static_cast<std::uint8_t>(n));
+    return out;
+}
+
+bool IsSlaveListText(const std::string &text) {
+    const auto first = text.find_first_not_of(" \t");
+    return text.find(',') != std::string::npos ||
+           (first != std::string::npos && text.find('-', first + 1) != std::string::npos);
+}
+
+} // namespace vexlor::cli
