@@ -2,7 +2,7 @@
 #include "console/console_transactions.h"
 #include "modbus/crc16.h"
 #include "serial/port_table.h"
-#include "tests/support/pty_pair.h"
+#include "tests/support/pty_line_test.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +12,7 @@ namespace vexlor {
 namespace {
 
 using test::Bytes;
-using test::PtyPair;
-
-class ConsoleTransactionTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ResetPortTable();
-        line.slot = OpenPortPath(pty.slavePath(), 9600, nullptr);
-        ASSERT_GE(line.slot, 0);
-        line.echo.sendLine = [this](const std::string& l) { sent = l; };
-        line.echo.receiveLine = [this](const std::string& l) { received = l; };
-    }
-    void TearDown() override { ClosePort(line.slot); }
-
-    PtyPair pty;
-    ModbusLine line;
-    std::string sent, received = "untouched";
-};
+using ConsoleTransactionTest = test::PtyLineTest;
 
 TEST_F(ConsoleTransactionTest, Read03EchoesWithConsolePrefixes) {
     pty.AnswerRequests({{{0x01, 0x03, 0x02, 0x00, 0x2a, 0x39, 0x9b}}});

@@ -8,6 +8,7 @@
 #include "modbus/crc16.h"
 #include "serial/port_table.h"
 #include "tests/drive/recording_reporter.h"
+#include "tests/support/frames.h"
 #include "tests/support/pty_pair.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +32,7 @@ using test::RecordingReporter;
 using test::RecordingSleeper;
 using test::ScriptedReply;
 
-Bytes WithCrc(Bytes frame) {
-    const std::uint16_t crc = ModbusCrc16(frame.data(), static_cast<int>(frame.size()));
-    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-    return frame;
-}
+using test::WithCrc;
 
 // The 8-byte answer a drive gives to a write: address, function, register, value or count, CRC.
 Bytes WriteEcho(std::uint8_t function, std::uint16_t reg, std::uint16_t valueOrCount) {

@@ -2,7 +2,8 @@
 #include "modbus/crc16.h"
 #include "modbus/transactions.h"
 #include "serial/port_table.h"
-#include "tests/support/pty_pair.h"
+#include "tests/support/frames.h"
+#include "tests/support/pty_line_test.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +17,10 @@ using test::Bytes;
 using test::PtyPair;
 using test::ScriptedReply;
 
-Bytes WithCrc(Bytes frame) {
-    const std::uint16_t crc = ModbusCrc16(frame.data(), static_cast<int>(frame.size()));
-    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-    return frame;
-}
+using test::WithCrc;
 
-class TransactionTest : public ::testing::Test {
+class TransactionTest : public test::PtyLineTest {
   protected:
-    void SetUp() override {
-        ResetPortTable();
-        line.slot = OpenPortPath(pty.slavePath(), 9600, nullptr);
-        ASSERT_GE(line.slot, 0);
-        line.echo.sendLine = [this](const std::string& l) { sent = l; };
-        line.echo.receiveLine = [this](const std::string& l) { received = l; };
-    }
-    void TearDown() override { ClosePort(line.slot); }
-
     TransactionStatus Read(std::uint16_t first, std::uint16_t count, ScriptedReply reply) {
         pty.AnswerRequests({std::move(reply)});
         std::uint8_t sendStatus = 99;
@@ -43,10 +30,7 @@ class TransactionTest : public ::testing::Test {
         return status;
     }
 
-    PtyPair pty;
-    ModbusLine line;
     FrameBuffer buffer;
-    std::string sent, received = "untouched";
     std::vector<Bytes> requests;
 };
 

@@ -1,0 +1,17 @@
+#pragma once
+// Building reply frames in tests.
+
+#include "modbus/crc16.h"
+#include "tests/support/pty_pair.h"
+
+namespace vexlor::test {
+
+// The frame with its CRC appended, low byte first, as a drive would send it.
+inline Bytes WithCrc(Bytes frame) {
+    const std::uint16_t crc = ModbusCrc16(frame.data(), static_cast<int>(frame.size()));
+    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
+    return frame;
+}
+
+} // namespace vexlor::test
