@@ -1,0 +1,53 @@
+// The parameter file of `vexlorctl save` / `compare` (the JSON that `read --json` prints) on arbitrary
+// text, parsed as the command parses it. A file that is accepted must come back unchanged through the
+// writer: what `read --json` prints from that form is accepted again and gives the same form.
+#include "cli/parameter_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using namespace vexlor;
+
+bool SameForm(const ParameterForm &a, const ParameterForm &b) {
+    for (const cli::FormField &f : cli::kFormFields)
+        if (a.*f.member != b.*f.member)
+            return false;
+    for (const cli::SwitchField &s : cli::kSwitchFields)
+        if (a.workMode.*s.lowLevel != b.workMode.*s.lowLevel)
+            return false;
+    for (const cli::FlagField &f : cli::kFlagFields)
+        if (a.workMode.*f.flag != b.workMode.*f.flag)
+            return false;
+    return true;
+}
+
+void CheckRoundTrip(const ParameterForm &form, cli::ValueChecks checks) {
+    const nlohmann::json written = cli::ParameterFileJson(form, 1, "2024-05-01T12:34:56Z");
+    const nlohmann::json reread = nlohmann::json::parse(written.dump(2), nullptr, false);
+    ParameterForm again;
+    cli::ParameterFileInfo info;
+    if (reread.is_discarded() || !cli::FormFromParameterFile(reread, checks, again, info).empty() ||
+        !SameForm(form, again))
+        __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char *>(data), size);
+    const nlohmann::json in = nlohmann::json::parse(text, nullptr, false);
+    if (in.is_discarded())
+        return 0;
+    for (cli::ValueChecks checks : {cli::ValueChecks::kStructure, cli::ValueChecks::kSave}) {
+        ParameterForm form;
+        cli::ParameterFileInfo info;
+        if (cli::FormFromParameterFile(in, checks, form, info).empty())
+            CheckRoundTrip(form, checks);
+    }
+    return 0;
+}
