@@ -56,6 +56,22 @@ std::optional<std::uint16_t> Register(CliContext& ctx, const std::string& text) 
     return v ? std::optional<std::uint16_t>(static_cast<std::uint16_t>(*v)) : std::nullopt;
 }
 
+struct RegisterValue {
+    std::uint16_t reg;
+    std::uint16_t value;
+};
+
+// REG and a one-register VALUE (signed or unsigned 16-bit); reports what is wrong.
+std::optional<RegisterValue> RegisterAndValue16(CliContext& ctx, const RawArgs& a) {
+    const auto reg = Register(ctx, a.reg);
+    const auto value = StrictInteger(a.value, -32768, 65535);
+    if (!value)
+        ctx.Fail(kExitUsage, "value must be a number from -32768 to 65535, not '" + a.value + "'");
+    if (!reg || !value)
+        return std::nullopt;
+    return RegisterValue{*reg, static_cast<std::uint16_t>(*value)};
+}
+
 void AddRead(CLI::App& raw, CliContext& ctx, RawArgs& a) {
     auto* cmd = raw.add_subcommand("read", "Function 03: read COUNT holding registers from REG");
     cmd->add_option("REG", a.reg, "first register (decimal)")->required();
@@ -85,14 +101,8 @@ void AddWrite(CLI::App& raw, CliContext& ctx, RawArgs& a) {
     cmd->add_option("REG", a.reg, "register (decimal)")->required();
     cmd->add_option("VALUE", a.value, "value, -32768 to 65535")->required();
     cmd->callback([&ctx, &a] {
-        const auto reg = Register(ctx, a.reg);
-        const auto value = StrictInteger(a.value, -32768, 65535);
-        if (!value)
-            ctx.Fail(kExitUsage, "value must be a number from -32768 to 65535, not '" + a.value + "'");
-        if (!reg || !value)
-            return;
-        const auto v = static_cast<std::uint16_t>(*value);
-        RunRequest(ctx, "write", [&] { return Write06(ctx.line(), ctx.slave(), *reg, v); }, nullptr);
+        if (const auto rv = RegisterAndValue16(ctx, a))
+            RunRequest(ctx, "write", [&] { return Write06(ctx.line(), ctx.slave(), rv->reg, rv->value); }, nullptr);
     });
 }
 
@@ -101,20 +111,16 @@ void AddWrite16(CLI::App& raw, CliContext& ctx, RawArgs& a) {
     cmd->add_option("REG", a.reg, "register (decimal)")->required();
     cmd->add_option("VALUE", a.value, "value, -32768 to 65535")->required();
     cmd->callback([&ctx, &a] {
-        const auto reg = Register(ctx, a.reg);
-        const auto value = StrictInteger(a.value, -32768, 65535);
-        if (!value)
-            ctx.Fail(kExitUsage, "value must be a number from -32768 to 65535, not '" + a.value + "'");
-        if (!reg || !value)
+        const auto rv = RegisterAndValue16(ctx, a);
+        if (!rv)
             return;
-        const auto v = static_cast<std::uint16_t>(*value);
         RunRequest(
             ctx, "write16",
             [&] {
                 FrameBuffer request;
-                request.data[7] = static_cast<std::uint8_t>(v >> 8);
-                request.data[8] = static_cast<std::uint8_t>(v);
-                return Write16(ctx.line(), ctx.slave(), *reg, 1, request);
+                request.data[7] = static_cast<std::uint8_t>(rv->value >> 8);
+                request.data[8] = static_cast<std::uint8_t>(rv->value);
+                return Write16(ctx.line(), ctx.slave(), rv->reg, 1, request);
             },
             nullptr);
     });
