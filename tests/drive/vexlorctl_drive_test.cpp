@@ -1,5 +1,6 @@
 // The built vexlorctl against the drive simulator: read --json | save - round trip, refused values,
 // motion with --trace, status polling and its interruption.
+#include "tests/support/cli_process.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_process.h"
@@ -7,75 +8,30 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <csignal>
 #include <fstream>
-#include <sstream>
 #include <thread>
-
-extern char **environ;
 
 namespace vexlor {
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-std::string ReadFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::CliRun;
+using test::ReadWholeFile;
 
 class VexlorctlTest : public ::testing::Test {
   protected:
-    static std::string Binary() { return std::string(VEXLOR_BUILD_DIR) + "/cli/vexlorctl"; }
-
     std::vector<std::string> Args(std::vector<std::string> command) const {
-        std::vector<std::string> args{Binary(), "--port", sim.devicePath(), "--slave", "1"};
+        std::vector<std::string> args{"--port", sim.devicePath(), "--slave", "1"};
         args.insert(args.end(), command.begin(), command.end());
         return args;
     }
 
-    // Starts vexlorctl with standard input from stdinPath (or /dev/null) and its output in files.
-    pid_t Start(const std::vector<std::string> &args, const std::string &stdinPath = "/dev/null") {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, dir.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, dir.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        std::vector<char *> argv;
-        for (const auto &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        pid_t pid = -1;
-        const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        return rc == 0 ? pid : -1;
-    }
-
-    CliRun Finish(pid_t pid) {
-        CliRun run;
-        int status = 0;
-        if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-            run.exitCode = WEXITSTATUS(status);
-        run.out = ReadFile(dir.File("out"));
-        run.err = ReadFile(dir.File("err"));
-        return run;
-    }
+    pid_t Start(const std::vector<std::string> &args) { return cli.Start(args); }
+    CliRun Finish(pid_t pid) { return cli.Finish(pid); }
 
     CliRun Run(const std::vector<std::string> &command, const std::string &stdinPath = "/dev/null") {
-        return Finish(Start(Args(command), stdinPath));
+        return cli.Run(Args(command), stdinPath);
     }
 
     long SimRequests() { return test::SimCounter(sim.Command("stats"), "requests"); }
@@ -86,6 +42,7 @@ class VexlorctlTest : public ::testing::Test {
 
     test::ScratchDir dir;
     test::SimProcess sim{{"--state", dir.File("flash.txt")}};
+    test::CliProcess cli{dir};
 };
 
 TEST_F(VexlorctlTest, ReadJsonSavedBackAndEditedRoundTrips) {
@@ -112,9 +69,12 @@ TEST_F(VexlorctlTest, ReadJsonSavedBackAndEditedRoundTrips) {
 
     const CliRun again = Run({"read", "--json"});
     ASSERT_EQ(again.exitCode, 0) << again.err;
+    nlohmann::json readBack = nlohmann::json::parse(again.out);
+    readBack.erase("readAt"); // the time of each read
+    form.erase("readAt");
     form["runRpm"] = "250.0";
     form["dropCurrentLabel"] = "降电流:在0-300.0Rpm按扭矩曲线%59扭矩输出"; // 59 stays 59
-    EXPECT_EQ(nlohmann::json::parse(again.out), form);
+    EXPECT_EQ(readBack, form);
 }
 
 TEST_F(VexlorctlTest, RefusedValueExitsWithItsMessageBeforeAnythingIsSent) {
@@ -170,7 +130,7 @@ TEST_F(VexlorctlTest, StatusWatchEndsCleanlyOnInterrupt) {
     const pid_t pid = Start(Args({"status", "--watch", "50"}));
     ASSERT_GT(pid, 0);
     const auto start = std::chrono::steady_clock::now();
-    while (ReadFile(dir.File("out")).find('\n') == std::string::npos && test::MillisSince(start) < 10000)
+    while (ReadWholeFile(cli.outPath()).find('\n') == std::string::npos && test::MillisSince(start) < 10000)
         std::this_thread::sleep_for(std::chrono::milliseconds(10)); // waiting for the first poll's line
     kill(pid, SIGINT);
     const CliRun run = Finish(pid);

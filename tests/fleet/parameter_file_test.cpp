@@ -1,0 +1,160 @@
+// The parameter file: what it takes, what it refuses (all problems at once), and comparing it with a
+// drive's form as the form shows both.
+#include "cli/form_compare.h"
+#include "cli/parameter_file.h"
+
+#include <gtest/gtest.h>
+
+namespace vexlor::cli {
+namespace {
+
+using nlohmann::json;
+
+// A file as vexlorctl wrote it before the format had a version: no formatVersion, slave or readAt.
+json LegacyFile() {
+    return json::parse(R"({
+      "deviceAddr": "1", "indexer": "16", "driveBaud": "9600", "homeMaxSteps": "200000",
+      "switchOffSteps": "3200", "staticCurrent": "50", "dropRatio": "70", "dropRpm": "300.0",
+      "homeRpm": "60.0", "runRpm": "120.0",
+      "workMode": {"upSwitch": "high", "dwSwitch": "low", "zeroSwitch": "high", "reverseDirection": false,
+                   "holdWhenStopped": true, "errorOnDwSwitch": false, "errorOnUpSwitch": true},
+      "dropCurrentLabel": "降电流:在0-300.0Rpm按扭矩曲线%70扭矩输出"})");
+}
+
+TEST(ParameterFile, LoadsAFileWithoutVersionAsBefore) {
+    ParameterForm form;
+    ParameterFileInfo info;
+    EXPECT_TRUE(FormFromParameterFile(LegacyFile(), ValueChecks::kSave, form, info).empty());
+    EXPECT_EQ(info.version, 0);
+    EXPECT_FALSE(info.slave);
+    EXPECT_EQ(form.m_strIndexer, "16");
+    EXPECT_EQ(form.m_strRunRpm, "120.0");
+    EXPECT_TRUE(form.workMode.dwLowLevel);
+    EXPECT_TRUE(form.workMode.errorOnUpSwitch);
+}
+
+TEST(ParameterFile, WrittenFileCarriesVersionSlaveAndTimeAndLoadsBack) {
+    ParameterForm read;
+    ParameterFileInfo ignored;
+    ASSERT_TRUE(FormFromParameterFile(LegacyFile(), ValueChecks::kSave, read, ignored).empty());
+    const json file = ParameterFileJson(read, 7, "2024-05-01T12:34:56Z");
+    EXPECT_EQ(file["formatVersion"], kParameterFileVersion);
+    EXPECT_EQ(file["slave"], 7);
+    EXPECT_EQ(file["readAt"], "2024-05-01T12:34:56Z");
+    ParameterForm again;
+    ParameterFileInfo info;
+    EXPECT_TRUE(FormFromParameterFile(file, ValueChecks::kSave, again, info).empty());
+    EXPECT_EQ(info.version, 1);
+    EXPECT_EQ(info.slave, 7);
+    EXPECT_EQ(info.readAt, "2024-05-01T12:34:56Z");
+    EXPECT_TRUE(CompareForms(read, again).empty());
+}
+
+TEST(ParameterFile, ReportsEveryProblemAtOnce) {
+    json file = LegacyFile();
+    file["indexer"] = "3";      // refused by the save's list
+    file["driveBaud"] = 115200; // refused too, given as a number
+    file["colour"] = "blue";    // unknown
+    file["homeRpm"] = true;     // wrong type
+    file["runRpm"] = "12O";     // no number
+    file["workMode"]["upSwitch"] = "middle";
+    file["workMode"]["speed"] = 1; // unknown
+    ParameterForm form;
+    ParameterFileInfo info;
+    const auto problems = FormFromParameterFile(file, ValueChecks::kSave, form, info);
+    const std::vector<std::string> expected = {
+        "unknown field 'colour'",
+        "field 'homeRpm' must be a string or a number",
+        "field 'runRpm': '12O' is not a decimal number",
+        "unknown field 'workMode.speed'",
+        "workMode.upSwitch must be \"high\" or \"low\"",
+        "field 'indexer': '3' refused: Indexer Must:1 2 4 8 16 32 64 128",
+        "field 'driveBaud': '115200' refused: baud rate Must:2400 4800 9600 19200 38400",
+    };
+    EXPECT_EQ(problems, expected);
+}
+
+TEST(ParameterFile, StructureChecksLeaveTheSaveListsToTheSave) {
+    json file = LegacyFile();
+    file["indexer"] = "3";
+    ParameterForm form;
+    ParameterFileInfo info;
+    EXPECT_TRUE(FormFromParameterFile(file, ValueChecks::kStructure, form, info).empty());
+    EXPECT_EQ(FormFromParameterFile(file, ValueChecks::kSave, form, info).size(), 1u);
+}
+
+TEST(ParameterFile, RefusesMissingFieldsBadMetadataAndNewerVersions) {
+    json file = LegacyFile();
+    file.erase("homeRpm");
+    file.erase("workMode");
+    file["formatVersion"] = 2;
+    file["slave"] = 300;
+    file["readAt"] = 5;
+    ParameterForm form;
+    ParameterFileInfo info;
+    const auto problems = FormFromParameterFile(file, ValueChecks::kSave, form, info);
+    const std::vector<std::string> expected = {
+        "formatVersion 2 is newer than this vexlorctl reads (1)",
+        "field 'slave' must be a whole number from 0 to 255",
+        "field 'readAt' must be a text",
+        "missing field 'homeRpm'",
+        "missing object 'workMode'",
+    };
+    EXPECT_EQ(problems, expected);
+    EXPECT_EQ(FormFromParameterFile(json::array(), ValueChecks::kSave, form, info).size(), 1u);
+}
+
+struct ShownCase {
+    std::string ParameterForm::*member;
+    const char *typed;
+    const char *shown; // as a read shows the value the save writes
+};
+
+class FormAfterSaveTest : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(FormAfterSaveTest, ShowsWhatTheDriveWouldShow) {
+    ParameterForm form;
+    form.*GetParam().member = GetParam().typed;
+    EXPECT_EQ(FormAfterSave(form).*GetParam().member, GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, FormAfterSaveTest,
+                         ::testing::Values(ShownCase{&ParameterForm::m_strRunRpm, "250", "250.0"},
+                                           ShownCase{&ParameterForm::m_strHomeRpm, "60.04", "60.0"},
+                                           ShownCase{&ParameterForm::m_strDeviceAddr, "257", "1"},
+                                           ShownCase{&ParameterForm::m_strIndexer, "65537", "1"},
+                                           ShownCase{&ParameterForm::m_strDriveBaud, "103936", "38400"},
+                                           ShownCase{&ParameterForm::m_strStaticCurrent, "65535", "-1"},
+                                           ShownCase{&ParameterForm::m_strHomeMaxSteps, "-5", "-5"},
+                                           ShownCase{&ParameterForm::m_strSwitchOffSteps, "+3200", "3200"},
+                                           ShownCase{&ParameterForm::m_strDropRatio, "59", "59"},
+                                           ShownCase{&ParameterForm::m_strDropRpm, "1e2", "100.0"}));
+
+TEST(CompareForms, ListsTextAndWorkModeDifferencesInFormOrder) {
+    ParameterForm drive;
+    ParameterFileInfo info;
+    ASSERT_TRUE(FormFromParameterFile(LegacyFile(), ValueChecks::kSave, drive, info).empty());
+    ParameterForm file = drive;
+    file.m_strRunRpm = "120"; // the same speed
+    EXPECT_TRUE(CompareForms(drive, file).empty());
+    file.m_strRunRpm = "250";
+    file.m_strIndexer = "32";
+    file.workMode.dwLowLevel = false;
+    file.workMode.reverseDirection = true;
+    const auto d = CompareForms(drive, file);
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_EQ(d[0].field, "indexer");
+    EXPECT_EQ(d[0].driveValue, "16");
+    EXPECT_EQ(d[0].fileValue, "32");
+    EXPECT_EQ(d[1].field, "runRpm");
+    EXPECT_EQ(d[1].driveValue, "120.0");
+    EXPECT_EQ(d[1].fileValue, "250.0");
+    EXPECT_EQ(d[2].field, "workMode.dwSwitch");
+    EXPECT_EQ(d[2].driveValue, "low");
+    EXPECT_EQ(d[2].fileValue, "high");
+    EXPECT_EQ(d[3].field, "workMode.reverseDirection");
+    EXPECT_EQ(d[3].fileValue, "true");
+}
+
+} // namespace
+} // namespace vexlor::cli
