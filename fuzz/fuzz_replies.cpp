@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     using namespace vexlor;
     static fuzz::ScriptedBackend backend;
     static int slot = [] {
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     backend.Feed(data + 2, size - 2);
     ModbusLine line;
     line.slot = slot;
-    line.echo.receiveLine = [](const std::string& l) { (void)l.size(); };
+    line.echo.receiveLine = [](const std::string &l) { (void)l.size(); };
     FrameBuffer buffer;
     std::uint8_t sendStatus = 0;
     ReadHoldingRegisters(line, 1, 3000, count, buffer, sendStatus);

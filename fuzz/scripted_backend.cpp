@@ -5,12 +5,12 @@
 
 namespace vexlor::fuzz {
 
-void ScriptedBackend::Feed(const std::uint8_t* data, std::size_t size) {
+void ScriptedBackend::Feed(const std::uint8_t *data, std::size_t size) {
     data_ = data;
     size_ = size;
 }
 
-int ScriptedBackend::Read(PortHandle, std::uint8_t* buffer, int count, int) {
+int ScriptedBackend::Read(PortHandle, std::uint8_t *buffer, int count, int) {
     if (size_ == 0)
         return 0;
     const std::size_t wanted = data_[0];
