@@ -27,7 +27,7 @@ bool CliContext::InstallLog() {
         return true;
     auto log = std::make_unique<TrafficLog>(CurrentSerialBackend());
     std::string error;
-    if (!log->Open(options.log, error)) {
+    if (!log->OpenFile(options.log, error)) {
         Fail(kExitUsage, error);
         return false;
     }

@@ -42,7 +42,7 @@ TrafficLog::~TrafficLog() {
         std::fclose(file_);
 }
 
-bool TrafficLog::Open(const std::string &path, std::string &error) {
+bool TrafficLog::OpenFile(const std::string &path, std::string &error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd >= 0)
         file_ = ::fdopen(fd, "a");

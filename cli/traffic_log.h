@@ -23,14 +23,14 @@ namespace vexlor::cli {
 
 class TrafficLog : public SerialBackend {
   public:
-    // Wraps inner (which must outlive this object). Call Open before installing it.
+    // Wraps inner (which must outlive this object). Call OpenFile before installing it.
     explicit TrafficLog(SerialBackend &inner) : inner_(inner) {}
     ~TrafficLog() override;
     TrafficLog(const TrafficLog &) = delete;
     TrafficLog &operator=(const TrafficLog &) = delete;
 
     // Opens path for appending (created with mode 0644). Returns false with error set.
-    bool Open(const std::string &path, std::string &error);
+    bool OpenFile(const std::string &path, std::string &error);
 
     // Writes the reply still pending, if any.
     void Flush();
