@@ -52,6 +52,10 @@ class CMyVexlorToolDlg : public ui::Dialog {
     void OnBnClickedChangeSpeed();
     void OnBnClickedSendModbusCmd();
 
+    // One poll of the status block (timer 3041): labels 1023, 1024, 1022 and 1040 after a good reply,
+    // the bare status number in 1004 otherwise. Returns the request's status.
+    TransactionStatus PollDriveStatus();
+
     // Data members (declaration order as the window's state is described).
     std::int32_t m_nPortSlot = -1;   // slot of the open port in the serial table; -1 for none
     bool m_bPolling = false;         // a status poll is running
@@ -83,6 +87,7 @@ class CMyVexlorToolDlg : public ui::Dialog {
     void FillBaudList();
     bool m_toolTipsOn = false;
     bool m_notifierInstalled = false;
+    bool m_bLastPollFailed = false; // the last status poll got no good reply
 };
 
 } // namespace vexlor::app

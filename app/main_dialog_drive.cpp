@@ -1,41 +1,120 @@
-// The drive's work: parameter read, save and defaults, the motion commands and the status poll.
-// Each handler takes the form's texts (UpdateData(true)), builds the line with MakeModbusLine() and
-// calls the window-free procedure of drive/.
+// The drive's work: parameter read, save and defaults, and the motion commands. Each handler takes the
+// form's texts (UpdateData(true)), calls the window-free procedure of drive/ on this window's line
+// (MakeModbusLine) and shows what it reports. The status poll is in main_dialog_polling.cpp.
+//
+// Everything runs on the window thread with the procedures' blocking reads and pauses; the wait cursor
+// is up meanwhile, and message boxes show the normal cursor while they wait for the operator.
+#include "app/dialog_reporter.h"
 #include "app/main_dialog.h"
+#include "app/main_dialog_form.h"
+#include "app/main_dialog_ids.h"
+#include "drive/default_load.h"
+#include "drive/motion_commands.h"
+#include "drive/parameter_read.h"
+#include "drive/parameter_save.h"
+#include "ui/busy_cursor.h"
+#include "ui/message_box.h"
 
 namespace vexlor::app {
+namespace {
+
+const char *const kPauseScanText = "Pause Scan";
+
+void EnableReadAndSave(CMyVexlorToolDlg &dialog, bool enable) {
+    dialog.EnableDlgItem(kIdSaveParams, enable);
+    dialog.EnableDlgItem(kIdReadParams, enable);
+}
+
+void RunMotion(CMyVexlorToolDlg &dialog, MotionCommand command) {
+    const ui::BusyCursor busy;
+    const ParameterForm form = TakeForm(dialog);
+    DialogReporter reporter(dialog, kIdReceiveLine);
+    RealSleeper sleeper;
+    RunMotionCommand(dialog.MakeModbusLine(), form, command, reporter, sleeper);
+}
+
+} // namespace
 
 // Button 1002 "读取参数": reads the configuration registers into the form.
-void CMyVexlorToolDlg::OnBnClickedReadParams() {}
+void CMyVexlorToolDlg::OnBnClickedReadParams() {
+    ParameterForm form = TakeForm(*this);
+    EnableReadAndSave(*this, false);
+    if (IsDlgButtonChecked(kIdPolling) == ui::kChecked) {
+        // The poll and the read would share the line: the first click only ends the polling, the
+        // timer keeps running and polls nothing while 1033 is unchecked.
+        CheckDlgButton(kIdPolling, ui::kUnchecked);
+        EnableDlgItem(kIdReadParams, true);
+        ui::MessageBox(kPauseScanText);
+        return;
+    }
+    {
+        const ui::BusyCursor busy;
+        DialogReporter reporter(*this, kIdReceiveLine);
+        const ParameterReadResult result = ReadParameters(MakeModbusLine(), form, reporter);
+        // A failed block leaves its controls as they were: its texts are unchanged in the form, and the
+        // directly set controls are set only from a good block.
+        ShowFormTexts(*this, form);
+        if (result[0] == kStatusOk)
+            ShowWorkMode(*this, form.workMode);
+        if (result[2] == kStatusOk)
+            SetDlgItemText(kIdDropRangeLine, form.dropCurrentLabel);
+    }
+    EnableReadAndSave(*this, true);
+    SetTimer(kStatusTimerId, kStatusTimerPeriodMs); // the polling period starts anew
+}
 
 // Button 1019 "保存参数": writes the form to the drive, which stores it in its flash.
-void CMyVexlorToolDlg::OnBnClickedSaveParams() {}
+void CMyVexlorToolDlg::OnBnClickedSaveParams() {
+    EnableReadAndSave(*this, false);
+    {
+        const ui::BusyCursor busy;
+        ParameterForm form = TakeForm(*this);
+        DialogReporter reporter(*this, kIdReceiveLine);
+        RealSleeper sleeper;
+        SaveParameters(MakeModbusLine(), form, reporter, sleeper);
+        m_nIndexer = form.m_nIndexer; // set once the subdivision passed its check, even if its write failed
+    }
+    EnableReadAndSave(*this, true); // every way out of the save
+}
 
-// Button 1047 "导入默认参数": has the drive load its default set.
-void CMyVexlorToolDlg::OnBnClickedLoadDefaults() {}
+// Button 1047 "导入默认参数": has the drive load its default set. Silent: failed attempts show only
+// their status lines.
+void CMyVexlorToolDlg::OnBnClickedLoadDefaults() {
+    const ui::BusyCursor busy;
+    const ParameterForm form = TakeForm(*this);
+    DialogReporter reporter(*this, kIdReceiveLine);
+    RealSleeper sleeper;
+    LoadDefaultParameters(MakeModbusLine(), form, reporter, sleeper);
+}
 
 // Button 1025 "找零": searches the zero switch.
-void CMyVexlorToolDlg::OnBnClickedHome() {}
+void CMyVexlorToolDlg::OnBnClickedHome() {
+    RunMotion(*this, MotionCommand::kHome);
+}
 
 // Button 1026 "停止".
-void CMyVexlorToolDlg::OnBnClickedStop() {}
+void CMyVexlorToolDlg::OnBnClickedStop() {
+    RunMotion(*this, MotionCommand::kStop);
+}
 
 // Button 1027 "定位": moves to the target in box 1028.
-void CMyVexlorToolDlg::OnBnClickedPosition() {}
+void CMyVexlorToolDlg::OnBnClickedPosition() {
+    RunMotion(*this, MotionCommand::kPosition);
+}
 
 // Button 1029 "正传": runs forward by the amount in box 1031.
-void CMyVexlorToolDlg::OnBnClickedForward() {}
+void CMyVexlorToolDlg::OnBnClickedForward() {
+    RunMotion(*this, MotionCommand::kForward);
+}
 
 // Button 1030 "反转": runs backward by the amount in box 1031.
-void CMyVexlorToolDlg::OnBnClickedReverse() {}
+void CMyVexlorToolDlg::OnBnClickedReverse() {
+    RunMotion(*this, MotionCommand::kReverse);
+}
 
 // Button 1034 "变速Rpm": the running motor takes the speed in box 1035.
-void CMyVexlorToolDlg::OnBnClickedChangeSpeed() {}
-
-// Timer 3041 (500 ms while a port is open): polls the run state while check box 1033 is checked and
-// no other poll runs (m_bPolling).
-void CMyVexlorToolDlg::OnTimer(int timerId) {
-    ui::Dialog::OnTimer(timerId);
+void CMyVexlorToolDlg::OnBnClickedChangeSpeed() {
+    RunMotion(*this, MotionCommand::kChangeSpeed);
 }
 
 } // namespace vexlor::app

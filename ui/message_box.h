@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes with one OK button. The box runs a nested event loop (timers keep ticking) and returns
-// once the operator has pressed OK.
+// once the operator has pressed OK. While it is open the cursor is the normal one, also when the handler
+// that shows it has put up the wait cursor (ui/busy_cursor.h).
 
 #include <functional>
 #include <string>

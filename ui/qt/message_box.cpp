@@ -1,5 +1,6 @@
 #include "ui/message_box.h"
 
+#include "ui/busy_cursor.h"
 #include "ui/dialog.h"
 #include "ui/qt/text.h"
 
@@ -23,6 +24,8 @@ void SetApplicationTitle(const std::string &title) {
 }
 
 int MessageBox(const std::string &text) {
+    // The box waits for a click: the operator sees the normal cursor over it, not a handler's wait cursor.
+    const NormalCursor normal;
     if (g_hook) {
         // Copied first: the hook may replace itself.
         const auto hook = g_hook;

@@ -1,0 +1,26 @@
+#pragma once
+// What the drive procedures report, as the main window shows it: status lines in a label (1004
+// "接收码:"), messages in message boxes with one OK button.
+
+#include "drive/operator_reporter.h"
+#include "ui/dialog.h"
+
+#include <string>
+
+namespace vexlor::app {
+
+class DialogReporter : public Reporter {
+  public:
+    DialogReporter(ui::Dialog &dialog, int statusLineId) : dialog_(dialog), statusLineId_(statusLineId) {}
+
+    void ShowStatusLine(const std::string &text) override;
+    // Returns when the operator has pressed OK; the box runs its own event loop meanwhile, so timer
+    // ticks (the status poll) are handled while it is open.
+    void ShowMessage(const std::string &text) override;
+
+  private:
+    ui::Dialog &dialog_;
+    int statusLineId_;
+};
+
+} // namespace vexlor::app
