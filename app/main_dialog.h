@@ -6,6 +6,7 @@
 // (config.ini), main_dialog_field_help.cpp (tool tips and focus hints), main_dialog_drive.cpp (parameter
 // read, save, defaults, motion, status polling) and main_dialog_console.cpp (the debug console).
 
+#include "app/debug_console_dialog.h"
 #include "modbus/transactions.h"
 #include "ui/dialog.h"
 
@@ -74,6 +75,8 @@ class CMyVexlorToolDlg : public ui::Dialog {
     std::string m_strNewRpm;         // 1035
     std::string m_strStaticCurrent;  // 1036
     std::string m_strDropRpm;        // 1037
+    // The debug console, serving every opening; it reaches this window's port slot and echo lines.
+    CDebugModbusCmd m_dlgDebug{[this] { return MakeModbusLine(); }};
     ui::IconHandle m_hIcon;          // icon 128
 
   protected:

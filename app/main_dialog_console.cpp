@@ -3,7 +3,11 @@
 
 namespace vexlor::app {
 
-// Takes the form into the members and runs the console modally on this window's port slot.
-void CMyVexlorToolDlg::OnBnClickedSendModbusCmd() {}
+// Takes the form into the members and runs the console modally on this window's port slot. The console
+// keeps its texts between openings; its result is of no interest.
+void CMyVexlorToolDlg::OnBnClickedSendModbusCmd() {
+    UpdateData(true);
+    static_cast<void>(m_dlgDebug.DoModal());
+}
 
 } // namespace vexlor::app
