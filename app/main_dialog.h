@@ -75,9 +75,10 @@ class CMyVexlorToolDlg : public ui::Dialog {
     std::string m_strNewRpm;         // 1035
     std::string m_strStaticCurrent;  // 1036
     std::string m_strDropRpm;        // 1037
+    ui::IconHandle m_hIcon;          // icon 128
+
     // The debug console, serving every opening; it reaches this window's port slot and echo lines.
     CDebugModbusCmd m_dlgDebug{[this] { return MakeModbusLine(); }};
-    ui::IconHandle m_hIcon;          // icon 128
 
   protected:
     bool OnInitDialog() override;
