@@ -25,6 +25,20 @@ void EnableReadAndSave(CMyVexlorToolDlg &dialog, bool enable) {
     dialog.EnableDlgItem(kIdReadParams, enable);
 }
 
+// Disabling the focused button passes the keyboard focus on to the next control, often an edit box,
+// where Enter would end the program; the focus goes back to the button once it is enabled again.
+class KeyboardFocus {
+  public:
+    explicit KeyboardFocus(const ui::Dialog &dialog) : id_(dialog.GetFocusedItemId()) {}
+    void Restore(ui::Dialog &dialog) const {
+        if (id_ != 0 && dialog.GetFocusedItemId() != id_ && dialog.IsDlgItemEnabled(id_))
+            dialog.GotoDlgCtrl(id_);
+    }
+
+  private:
+    int id_;
+};
+
 void RunMotion(CMyVexlorToolDlg &dialog, MotionCommand command) {
     const ui::BusyCursor busy;
     const ParameterForm form = TakeForm(dialog);
@@ -38,12 +52,14 @@ void RunMotion(CMyVexlorToolDlg &dialog, MotionCommand command) {
 // Button 1002 "读取参数": reads the configuration registers into the form.
 void CMyVexlorToolDlg::OnBnClickedReadParams() {
     ParameterForm form = TakeForm(*this);
+    const KeyboardFocus focus(*this);
     EnableReadAndSave(*this, false);
     if (IsDlgButtonChecked(kIdPolling) == ui::kChecked) {
         // The poll and the read would share the line: the first click only ends the polling, the
         // timer keeps running and polls nothing while 1033 is unchecked.
         CheckDlgButton(kIdPolling, ui::kUnchecked);
         EnableDlgItem(kIdReadParams, true);
+        focus.Restore(*this);
         ui::MessageBox(kPauseScanText);
         return;
     }
@@ -60,11 +76,13 @@ void CMyVexlorToolDlg::OnBnClickedReadParams() {
             SetDlgItemText(kIdDropRangeLine, form.dropCurrentLabel);
     }
     EnableReadAndSave(*this, true);
+    focus.Restore(*this);
     SetTimer(kStatusTimerId, kStatusTimerPeriodMs); // the polling period starts anew
 }
 
 // Button 1019 "保存参数": writes the form to the drive, which stores it in its flash.
 void CMyVexlorToolDlg::OnBnClickedSaveParams() {
+    const KeyboardFocus focus(*this);
     EnableReadAndSave(*this, false);
     {
         const ui::BusyCursor busy;
@@ -75,6 +93,7 @@ void CMyVexlorToolDlg::OnBnClickedSaveParams() {
         m_nIndexer = form.m_nIndexer; // set once the subdivision passed its check, even if its write failed
     }
     EnableReadAndSave(*this, true); // every way out of the save
+    focus.Restore(*this);
 }
 
 // Button 1047 "导入默认参数": has the drive load its default set. Silent: failed attempts show only

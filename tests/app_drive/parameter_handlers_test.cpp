@@ -4,6 +4,7 @@
 #include "tests/app_drive/drive_window_fixture.h"
 #include "tests/support/sim_process.h"
 #include "ui/event_loop.h"
+#include "ui/test_input.h"
 
 #include <filesystem>
 
@@ -50,6 +51,24 @@ TEST_F(ParameterHandlerTest, ReadFillsTheFormFromTheFactorySet) {
     EXPECT_EQ(ReceivedFrames(),
               (std::vector<std::string>{"01 03 0b b8 00 04 c6 08", "01 03 0b c2 00 0b a7 d5",
                                         "01 03 0b d1 00 04 16 14", "01 03 0b dc 00 04 87 d7"}));
+}
+
+// The clicked button is disabled while it works; the keyboard focus comes back to it afterwards, so
+// Enter reads again instead of ending the program from an edit box.
+TEST_F(ParameterHandlerTest, KeyboardFocusComesBackToTheReadButton) {
+    OpenOnSimulator();
+    ui::test::Focus(*dialog, kIdReadParams);
+    Click(kIdReadParams);
+    EXPECT_EQ(dialog->GetFocusedItemId(), kIdReadParams);
+    ui::test::Press(*dialog, ui::test::Key::Enter);
+    EXPECT_EQ(ReceivedFrames().size(), 8u);
+    EXPECT_TRUE(messages.empty());
+
+    Click(kIdPolling);
+    ui::test::Focus(*dialog, kIdReadParams);
+    Click(kIdReadParams);
+    EXPECT_EQ(messages, std::vector<std::string>{"Pause Scan"});
+    EXPECT_EQ(dialog->GetFocusedItemId(), kIdReadParams);
 }
 
 TEST_F(ParameterHandlerTest, AFailedBlockLeavesItsControlsAsTheyWere) {
@@ -165,7 +184,9 @@ TEST_P(RefusedValueTest, EndsTheSaveWithItsMessage) {
     Click(kIdReadParams);
     const long before = SimRequests();
     Type(GetParam().field, GetParam().text);
+    ui::test::Focus(*dialog, kIdSaveParams);
     Click(kIdSaveParams);
+    EXPECT_EQ(dialog->GetFocusedItemId(), kIdSaveParams);
     EXPECT_EQ(messages, std::vector<std::string>{GetParam().message});
     EXPECT_EQ(busyInMessage, std::vector<bool>{false});
     EXPECT_EQ(SimRequests() - before, GetParam().requests);
