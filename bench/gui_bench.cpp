@@ -84,7 +84,7 @@ int main(int argc, char **argv) {
     vexlor::test::SimProcess sim({"--com", "1"});
     std::vector<std::string> messages;
     double shownMs = -1;
-    Phase idle, polling;
+    Phase settling, idle, polling;
     long pollsBefore = 0, pollsAfter = 0;
     {
         vexlor::ui::PlatformSession session;
@@ -92,6 +92,7 @@ int main(int argc, char **argv) {
         vexlor::app::CMyVexlorToolDlg dialog;
         vexlor::ui::PostTask([&] {
             shownMs = vexlor::bench::MicrosSince(gMainEntered) / 1000.0;
+            settling = RunEventsFor(1.0); // first paint, fonts, tool tips set up
             idle = RunEventsFor(seconds);
             // COM1 is the first entry of the port list and the simulator's link.
             vexlor::ui::test::Click(dialog, vexlor::app::kIdOpenClose);
@@ -108,6 +109,7 @@ int main(int argc, char **argv) {
     ::getrusage(RUSAGE_SELF, &self);
     std::printf("GUI offscreen, in-process from main():\n");
     std::printf("  start-up to the main window shown (first turn of its event loop): %.1f ms\n", shownMs);
+    std::printf("  the first second after that: CPU %.3f s\n", settling.cpuSeconds);
     std::printf("  idle, no port open, %.1f s: CPU %.4f %% of one core\n", idle.wallSeconds, idle.percent());
     std::printf("  port open, timer 3041 running, 1033 checked, %.1f s: CPU %.4f %% of one core, %ld polls "
                 "answered%s\n",
