@@ -163,11 +163,7 @@ void RunStatus(CliContext &ctx, const DriveArgs &a) {
     const bool watch = a.watchMs > 0;
     const int polls = a.count > 0 ? a.count : (watch ? std::numeric_limits<int>::max() : 1);
     gInterrupted = 0;
-    struct sigaction action {};
-    struct sigaction previous {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previous);
+    const auto previous = std::signal(SIGINT, OnInterrupt); // std::signal: POSIX and Windows alike
     auto next = std::chrono::steady_clock::now();
     for (int i = 0; i < polls && !gInterrupted; ++i) {
         if (i > 0) {
@@ -187,7 +183,8 @@ void RunStatus(CliContext &ctx, const DriveArgs &a) {
                 break; // the request cannot go out: polling ends, as the window unchecks its box
         }
     }
-    sigaction(SIGINT, &previous, nullptr);
+    if (previous != SIG_ERR)
+        std::signal(SIGINT, previous);
     ctx.Disconnect();
 }
 

@@ -1,0 +1,150 @@
+// The serial backend on Win32: COM devices opened for overlapped input and output. Every call waits
+// for its own completion, so the table stays a plain blocking interface. The read time-out rule is the
+// driver's: the communication time-outs set before each read end it.
+#include "serial/serial_backend.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace vexlor {
+namespace {
+
+HANDLE HandleOf(PortHandle handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+// Device paths travel as UTF-8; the system wants UTF-16.
+std::wstring Widen(const std::string &text) {
+    const int size = static_cast<int>(text.size());
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    if (length <= 0)
+        return {};
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+void SetTimeouts(HANDLE port, DWORD interval, DWORD readMultiplier, DWORD readConstant, DWORD writeMultiplier,
+                 DWORD writeConstant) {
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = interval;
+    timeouts.ReadTotalTimeoutMultiplier = readMultiplier;
+    timeouts.ReadTotalTimeoutConstant = readConstant;
+    timeouts.WriteTotalTimeoutMultiplier = writeMultiplier;
+    timeouts.WriteTotalTimeoutConstant = writeConstant;
+    ::SetCommTimeouts(port, &timeouts);
+}
+
+// Clears a pending line error (a break, an overrun) that would otherwise stop the next transfer.
+void ClearLineError(HANDLE port) {
+    DWORD errors = 0;
+    COMSTAT status{};
+    ::ClearCommError(port, &errors, &status);
+}
+
+// 8-N-1 at baudRate; flow control and special characters stay as the driver has them. A speed the
+// driver refuses leaves the old one, and the open goes on.
+void SetLineFormat(HANDLE port, int baudRate) {
+    DCB dcb{};
+    dcb.DCBlength = sizeof(DCB);
+    if (!::GetCommState(port, &dcb))
+        return; // no control block to change: the driver's settings stay
+    dcb.BaudRate = static_cast<DWORD>(baudRate);
+    dcb.ByteSize = 8;
+    dcb.Parity = NOPARITY;
+    dcb.StopBits = ONESTOPBIT;
+    ::SetCommState(port, &dcb);
+}
+
+// A manual-reset event, not signalled, in an otherwise zero overlapped record; closed with the object.
+class OverlappedCall {
+  public:
+    OverlappedCall() { overlapped_.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr); }
+    ~OverlappedCall() {
+        if (overlapped_.hEvent)
+            ::CloseHandle(overlapped_.hEvent);
+    }
+    OverlappedCall(const OverlappedCall &) = delete;
+    OverlappedCall &operator=(const OverlappedCall &) = delete;
+
+    OVERLAPPED *get() { return &overlapped_; }
+    HANDLE event() const { return overlapped_.hEvent; }
+
+  private:
+    OVERLAPPED overlapped_{};
+};
+
+class Win32SerialBackend : public SerialBackend {
+  public:
+    PortHandle Open(const std::string &devicePath, int baudRate) override {
+        const std::wstring path = Widen(devicePath);
+        if (path.empty())
+            return 0;
+        const HANDLE port =
+            ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_OVERLAPPED | FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (port == INVALID_HANDLE_VALUE || port == nullptr)
+            return 0;
+        // Every read replaces these; the write time-outs apply only to writes before the first read.
+        SetTimeouts(port, 65535, 10, 100, 100, 100);
+        ::SetCommMask(port, EV_RXCHAR);
+        SetLineFormat(port, baudRate);
+        ::SetupComm(port, kQueueBytes, kQueueBytes);
+        ::PurgeComm(port, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
+        return reinterpret_cast<PortHandle>(port);
+    }
+
+    bool Close(PortHandle handle) override { return ::CloseHandle(HandleOf(handle)) != 0; }
+
+    int Write(PortHandle handle, const std::uint8_t *data, int length) override {
+        const HANDLE port = HandleOf(handle);
+        OverlappedCall call;
+        ClearLineError(port);
+        DWORD written = 0;
+        if (!::WriteFile(port, data, static_cast<DWORD>(length), &written, call.get())) {
+            if (::GetLastError() != ERROR_IO_PENDING)
+                return -1; // the table shows the write-error message
+            written = 0;
+            ::GetOverlappedResult(port, call.get(), &written, TRUE);
+        }
+        return static_cast<int>(written);
+    }
+
+    int Read(PortHandle handle, std::uint8_t *buffer, int count, int timeoutMs) override {
+        const HANDLE port = HandleOf(handle);
+        // A negative time-out counts as 0 (as a DWORD it would mean almost fifty days).
+        const DWORD timeout = timeoutMs > 0 ? static_cast<DWORD>(timeoutMs) : 0;
+        // 30 ms between bytes, 30 ms per byte plus the caller's time-out in all; no write time-out.
+        SetTimeouts(port, 30, 30, timeout, 0, 0);
+        OverlappedCall call;
+        ClearLineError(port);
+        DWORD got = 0;
+        if (!::ReadFile(port, buffer, static_cast<DWORD>(count), &got, call.get())) {
+            got = 0;
+            if (::GetLastError() == ERROR_IO_PENDING) {
+                // The driver ends the read by the time-outs above; the wait on the event only comes first.
+                if (call.event())
+                    ::WaitForSingleObject(call.event(), timeout);
+                ::GetOverlappedResult(port, call.get(), &got, TRUE);
+            }
+        }
+        return static_cast<int>(got);
+    }
+
+    void PurgeInput(PortHandle handle) override {
+        ::PurgeComm(HandleOf(handle), PURGE_RXABORT | PURGE_RXCLEAR);
+    }
+
+  private:
+    static constexpr DWORD kQueueBytes = 1024; // driver queue in each direction
+};
+
+} // namespace
+
+SerialBackend &PlatformSerialBackend() {
+    static Win32SerialBackend backend;
+    return backend;
+}
+
+} // namespace vexlor
