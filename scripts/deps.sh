@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev libgl-dev libmodbus-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-wqy-microhei fonts-dejavu-core
+  g++-mingw-w64-x86-64-posix mingw-w64 googletest wine wine64
 )
 missing=()
 for p in "${packages[@]}"; do
