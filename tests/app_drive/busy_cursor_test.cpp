@@ -55,6 +55,28 @@ INSTANTIATE_TEST_SUITE_P(Handlers, BusyCursorTest,
                              return std::string(param.param.name);
                          });
 
+// A poll of a drive that answers is short and keeps the cursor still; after a poll without a good
+// reply the next one may hold the window for the whole time-out and shows the wait cursor.
+using PollCursorTest = DriveWindowTest;
+
+TEST_F(PollCursorTest, ShownAfterAFailedPoll) {
+    vexlor::test::PtyPair pty;
+    Start();
+    Type(kIdPortCombo, pty.slavePath());
+    Click(kIdOpenClose);
+    ASSERT_GE(dialog->m_nPortSlot, 0);
+    pty.HangUp();
+    std::vector<bool> busyAtWrite;
+    SetWriteErrorNotifier([&](const std::string &) { busyAtWrite.push_back(ui::IsBusyCursorShown()); });
+    for (int poll = 0; poll < 2; ++poll) {
+        Click(kIdPolling);
+        ASSERT_TRUE(WaitFor([&] { return !Checked(kIdPolling); })) << "poll " << poll;
+    }
+    SetWriteErrorNotifier({});
+    EXPECT_EQ(busyAtWrite, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(ui::IsBusyCursorShown());
+}
+
 TEST(CursorScopes, NestAndRestore) {
     EXPECT_FALSE(ui::IsBusyCursorShown());
     {
