@@ -1,10 +1,12 @@
 // vexlorctl: the tool's core driven from a shell, for scripts and production lines.
 #include "cli/cli_context.h"
+#include "cli/console_encoding.h"
 
 #include <CLI/CLI.hpp>
 
 int main(int argc, char **argv) {
     using namespace vexlor::cli;
+    UseUtf8ConsoleOutput();
     CliContext ctx;
     CLI::App app{"vexlorctl - configure and test a closed-loop stepper drive over Modbus RTU"};
     app.require_subcommand(1);
