@@ -8,6 +8,10 @@
 //
 // The device folder and the port folder can be replaced for tests through the environment:
 // VEXLOR_DEV_DIR (default /dev) and VEXLOR_PORTS_DIR (default as above).
+//
+// On Windows (port_directory_win32.cpp) COMn is the system's device \\.\COMn, there is no port folder
+// (PortLinkFolder is empty), and a listed COM is present when the system knows its name or an open
+// without read or write access finds it (Wine's dosdevices links).
 
 #include <string>
 #include <vector>

@@ -6,8 +6,8 @@
 // Every operation runs on the caller's thread and blocks until it has completed. Slot indices are
 // compared as unsigned numbers, so any negative index counts as outside 0..9.
 //
-// The device calls sit behind a SerialBackend (serial/serial_backend.h): POSIX termios on Linux. Tests
-// and fuzzers may install their own backend.
+// The device calls sit behind a SerialBackend (serial/serial_backend.h): POSIX termios on Linux, overlapped
+// COM devices on Windows. Tests and fuzzers may install their own backend.
 
 #include <cstdint>
 #include <functional>
@@ -50,7 +50,8 @@ void ResetPortTable();
 // output is discarded after the open.
 int OpenPort(int port, int baudRate, const void* owner);
 
-// As OpenPort, for a device given by its path (a text that starts with '/'). nPort is 0 in the slot.
+// As OpenPort, for a device given by its path (a text that starts with '/'; on Windows any device path,
+// such as \\.\COM12). nPort is 0 in the slot.
 int OpenPortPath(const std::string& devicePath, int baudRate, const void* owner);
 
 // Returns 1 when the slot's port was closed; -1 when the slot holds no open port or closing failed

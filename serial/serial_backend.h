@@ -1,5 +1,6 @@
 #pragma once
-// The device calls behind the port table, one implementation per platform (posix_backend.cpp now).
+// The device calls behind the port table, one implementation per platform (posix_backend.cpp on Linux,
+// win32_backend.cpp on Windows).
 // The table logic (slots, mutexes, index checks, the notifier) is shared; a backend only talks to
 // devices. Tests and fuzzers install a backend of their own with SetSerialBackend.
 
