@@ -1,5 +1,7 @@
 #include "sim/state_file.h"
 
+#include "common/atomic_file.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,19 +15,6 @@ namespace vexlor::sim {
 namespace {
 
 constexpr const char *kHeader = "vexlor-sim configuration 1";
-
-bool WriteAll(int fd, const std::string &text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // One "register value" line: a register of the configuration block and a 16-bit hexadecimal value.
 bool ParseLine(const std::string &line, int &reg, unsigned &value) {
@@ -88,11 +77,8 @@ bool StoreStateFile(const std::string &path, const std::uint16_t config[kConfigC
         why = temp + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = WriteAll(fd, text.str()) && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    ::close(fd);
-    if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
-        why = path + ": " + std::strerror(written ? errno : savedErrno);
+    if (!WriteSyncAndClose(fd, text.str()) || ::rename(temp.c_str(), path.c_str()) != 0) {
+        why = path + ": " + std::strerror(errno);
         ::unlink(temp.c_str());
         return false;
     }
