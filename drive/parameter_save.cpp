@@ -61,6 +61,15 @@ TransactionStatus RunAttempts(const ModbusLine &line, std::uint8_t slave, const 
     return status;
 }
 
+// A register that takes only the values of a short list: anything else is refused with its text.
+SaveStepValue ListedValue(std::uint16_t reg, bool (*accepted)(std::uint16_t), const char *refusal) {
+    SaveStepValue v;
+    v.value = reg;
+    v.accepted = accepted(reg);
+    v.refusal = v.accepted ? nullptr : refusal;
+    return v;
+}
+
 } // namespace
 
 const SaveStepInfo &SaveStep(int number) {
@@ -74,17 +83,13 @@ SaveStepValue SaveStepValueOf(int number, const ParameterForm &form) {
         v.value = DeviceAddrRegister(form.m_strDeviceAddr);
         break;
     case 2:
-        v.value = IndexerRegister(form.m_strIndexer);
-        v.accepted = IsAcceptedIndexer(static_cast<std::uint16_t>(v.value));
-        v.refusal = v.accepted ? nullptr : kIndexerRefusedText;
+        v = ListedValue(IndexerRegister(form.m_strIndexer), IsAcceptedIndexer, kIndexerRefusedText);
         break;
     case 3:
         v.value = WorkModeWord(form.workMode);
         break;
     case 4:
-        v.value = DriveBaudRegister(form.m_strDriveBaud);
-        v.accepted = IsAcceptedDriveBaud(static_cast<std::uint16_t>(v.value));
-        v.refusal = v.accepted ? nullptr : kDriveBaudRefusedText;
+        v = ListedValue(DriveBaudRegister(form.m_strDriveBaud), IsAcceptedDriveBaud, kDriveBaudRefusedText);
         break;
     case 5:
         v.value = StepCountValue(form.m_strHomeMaxSteps);
