@@ -25,11 +25,7 @@ class BusyCursorTest : public DriveWindowTest, public ::testing::WithParamInterf
 
 TEST_P(BusyCursorTest, ShownWhileTheHandlerBlocksAndRestoredAfter) {
     vexlor::test::PtyPair pty;
-    Start();
-    Type(kIdPortCombo, pty.slavePath());
-    Click(kIdOpenClose);
-    ASSERT_GE(dialog->m_nPortSlot, 0);
-    pty.HangUp();
+    ASSERT_NO_FATAL_FAILURE(OpenOnHungUpLine(pty));
     Click(kIdReadParams); // enables the save button
     ASSERT_TRUE(Enabled(kIdSaveParams));
 
@@ -61,11 +57,7 @@ using PollCursorTest = DriveWindowTest;
 
 TEST_F(PollCursorTest, ShownAfterAFailedPoll) {
     vexlor::test::PtyPair pty;
-    Start();
-    Type(kIdPortCombo, pty.slavePath());
-    Click(kIdOpenClose);
-    ASSERT_GE(dialog->m_nPortSlot, 0);
-    pty.HangUp();
+    ASSERT_NO_FATAL_FAILURE(OpenOnHungUpLine(pty));
     std::vector<bool> busyAtWrite;
     SetWriteErrorNotifier([&](const std::string &) { busyAtWrite.push_back(ui::IsBusyCursorShown()); });
     for (int poll = 0; poll < 2; ++poll) {

@@ -38,6 +38,14 @@ void DriveWindowTest::OpenOnSimulator(const std::vector<std::string> &extraArgs)
     ASSERT_TRUE(dialog->IsTimerRunning(kStatusTimerId));
 }
 
+void DriveWindowTest::OpenOnHungUpLine(vexlor::test::PtyPair &pty) {
+    Start();
+    Type(kIdPortCombo, pty.slavePath());
+    Click(kIdOpenClose);
+    ASSERT_GE(dialog->m_nPortSlot, 0) << "the window did not open " << pty.slavePath();
+    pty.HangUp();
+}
+
 void DriveWindowTest::Click(int id) {
     ui::test::Click(*dialog, id);
 }

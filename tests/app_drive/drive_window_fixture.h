@@ -5,6 +5,7 @@
 // (the box's own event loop stands in: timers tick there).
 
 #include "tests/app/main_window_fixture.h"
+#include "tests/support/pty_pair.h"
 #include "tests/support/sim_process.h"
 
 #include <functional>
@@ -22,6 +23,10 @@ class DriveWindowTest : public MainWindowFixture {
     // Starts the simulator (flash file and frame log in the scratch folder), shows the window and opens
     // the line with button 1000. extraArgs go to the simulator.
     void OpenOnSimulator(const std::vector<std::string> &extraArgs = {});
+
+    // Shows the window, opens pty's device with button 1000 and hangs up the far end, so every write
+    // of a handler fails at once (the write-error notifier runs inside the handler).
+    void OpenOnHungUpLine(vexlor::test::PtyPair &pty);
 
     // Operator input on the window.
     void Click(int id);

@@ -86,11 +86,7 @@ TEST_F(PollingTest, ClosedPortShowsFourAndUnchecksTheBox) {
 // running and send nothing (no second write, so no second box).
 TEST_F(PollingTest, TicksInsideThePollsWriteErrorBoxDoNothing) {
     vexlor::test::PtyPair pty;
-    Start();
-    Type(kIdPortCombo, pty.slavePath());
-    Click(kIdOpenClose);
-    ASSERT_GE(dialog->m_nPortSlot, 0);
-    pty.HangUp();
+    ASSERT_NO_FATAL_FAILURE(OpenOnHungUpLine(pty));
     onMessage = [](const std::string &) { ui::ProcessEventsFor(1200); };
     Click(kIdPolling);
     ASSERT_TRUE(WaitFor([&] { return !Checked(kIdPolling); }));
