@@ -21,6 +21,13 @@ json LegacyFile() {
       "dropCurrentLabel": "降电流:在0-300.0Rpm按扭矩曲线%70扭矩输出"})");
 }
 
+// Every problem the save's checks find in file.
+std::vector<std::string> SaveProblems(const json &file) {
+    ParameterForm form;
+    ParameterFileInfo info;
+    return FormFromParameterFile(file, ValueChecks::kSave, form, info);
+}
+
 TEST(ParameterFile, LoadsAFileWithoutVersionAsBefore) {
     ParameterForm form;
     ParameterFileInfo info;
@@ -59,9 +66,7 @@ TEST(ParameterFile, ReportsEveryProblemAtOnce) {
     file["runRpm"] = "12O";     // no number
     file["workMode"]["upSwitch"] = "middle";
     file["workMode"]["speed"] = 1; // unknown
-    ParameterForm form;
-    ParameterFileInfo info;
-    const auto problems = FormFromParameterFile(file, ValueChecks::kSave, form, info);
+    const auto problems = SaveProblems(file);
     const std::vector<std::string> expected = {
         "unknown field 'colour'",
         "field 'homeRpm' must be a string or a number",
@@ -80,7 +85,7 @@ TEST(ParameterFile, StructureChecksLeaveTheSaveListsToTheSave) {
     ParameterForm form;
     ParameterFileInfo info;
     EXPECT_TRUE(FormFromParameterFile(file, ValueChecks::kStructure, form, info).empty());
-    EXPECT_EQ(FormFromParameterFile(file, ValueChecks::kSave, form, info).size(), 1u);
+    EXPECT_EQ(SaveProblems(file).size(), 1u);
 }
 
 TEST(ParameterFile, RefusesMissingFieldsBadMetadataAndNewerVersions) {
@@ -90,9 +95,7 @@ TEST(ParameterFile, RefusesMissingFieldsBadMetadataAndNewerVersions) {
     file["formatVersion"] = 2;
     file["slave"] = 300;
     file["readAt"] = 5;
-    ParameterForm form;
-    ParameterFileInfo info;
-    const auto problems = FormFromParameterFile(file, ValueChecks::kSave, form, info);
+    const auto problems = SaveProblems(file);
     const std::vector<std::string> expected = {
         "formatVersion 2 is newer than this vexlorctl reads (1)",
         "field 'slave' must be a whole number from 0 to 255",
@@ -101,7 +104,7 @@ TEST(ParameterFile, RefusesMissingFieldsBadMetadataAndNewerVersions) {
         "missing object 'workMode'",
     };
     EXPECT_EQ(problems, expected);
-    EXPECT_EQ(FormFromParameterFile(json::array(), ValueChecks::kSave, form, info).size(), 1u);
+    EXPECT_EQ(SaveProblems(json::array()).size(), 1u);
 }
 
 struct ShownCase {
