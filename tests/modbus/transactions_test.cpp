@@ -56,13 +56,14 @@ TEST_F(TransactionTest, ReadReplyArrivingInPiecesIsWhole) {
     EXPECT_EQ(Read(3000, 4, {kGoodRead4, 0, 5}), kStatusOk);
 }
 
-struct BadReadCase {
+// A reply the master must refuse, and the status it gives.
+struct BadReplyCase {
     const char* name;
     Bytes reply;
     TransactionStatus status;
 };
 
-class BadReadReply : public TransactionTest, public ::testing::WithParamInterface<BadReadCase> {};
+class BadReadReply : public TransactionTest, public ::testing::WithParamInterface<BadReplyCase> {};
 
 TEST_P(BadReadReply, GivesStatusAndKeepsReceiveLine) {
     EXPECT_EQ(Read(3000, 4, {GetParam().reply}), GetParam().status);
@@ -77,10 +78,10 @@ Bytes Corrupted(Bytes b) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, BadReadReply,
-    ::testing::Values(BadReadCase{"two_bytes", {0x01, 0x03}, kStatusNoReply},
-                      BadReadCase{"short_by_one", Bytes(kGoodRead4.begin(), kGoodRead4.end() - 1), kStatusCrc},
-                      BadReadCase{"bad_crc", Corrupted(kGoodRead4), kStatusCrc},
-                      BadReadCase{"exception", WithCrc({0x01, 0x83, 0x02}), kStatusCrc}),
+    ::testing::Values(BadReplyCase{"two_bytes", {0x01, 0x03}, kStatusNoReply},
+                      BadReplyCase{"short_by_one", Bytes(kGoodRead4.begin(), kGoodRead4.end() - 1), kStatusCrc},
+                      BadReplyCase{"bad_crc", Corrupted(kGoodRead4), kStatusCrc},
+                      BadReplyCase{"exception", WithCrc({0x01, 0x83, 0x02}), kStatusCrc}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // A short reply whose last two bytes happen to equal the CRC over the expected length of the cleared
@@ -130,13 +131,7 @@ TEST_F(TransactionTest, WriteMultipleSendsTwoRegistersAndAcceptsReply) {
     EXPECT_EQ(request.txLength, 13);
 }
 
-struct BadWriteCase {
-    const char* name;
-    Bytes reply;
-    TransactionStatus status;
-};
-
-class BadWriteReply : public TransactionTest, public ::testing::WithParamInterface<BadWriteCase> {};
+class BadWriteReply : public TransactionTest, public ::testing::WithParamInterface<BadReplyCase> {};
 
 TEST_P(BadWriteReply, BothWritesCheckLengthBeforeCrc) {
     pty.AnswerRequests({{GetParam().reply}, {GetParam().reply}});
@@ -149,10 +144,10 @@ TEST_P(BadWriteReply, BothWritesCheckLengthBeforeCrc) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, BadWriteReply,
-    ::testing::Values(BadWriteCase{"silent", {}, kStatusNoReply}, BadWriteCase{"two_bytes", {0x01, 0x06}, kStatusNoReply},
-                      BadWriteCase{"seven_bytes", {0x01, 0x06, 0x07, 0xD0, 0x00, 0x01, 0x48}, kStatusLength},
-                      BadWriteCase{"exception", WithCrc({0x01, 0x86, 0x02}), kStatusLength},
-                      BadWriteCase{"bad_crc", {0x01, 0x06, 0x07, 0xD0, 0x00, 0x01, 0x48, 0x88}, kStatusCrc}),
+    ::testing::Values(BadReplyCase{"silent", {}, kStatusNoReply}, BadReplyCase{"two_bytes", {0x01, 0x06}, kStatusNoReply},
+                      BadReplyCase{"seven_bytes", {0x01, 0x06, 0x07, 0xD0, 0x00, 0x01, 0x48}, kStatusLength},
+                      BadReplyCase{"exception", WithCrc({0x01, 0x86, 0x02}), kStatusLength},
+                      BadReplyCase{"bad_crc", {0x01, 0x06, 0x07, 0xD0, 0x00, 0x01, 0x48, 0x88}, kStatusCrc}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(TransactionWithoutPort, ReadGivesNotSentAndWritesNoReplyAtOnce) {
