@@ -6,10 +6,11 @@
 
 namespace vexlor {
 
-bool WriteAll(int fd, std::string_view text) {
+bool WriteAll(int fd, const void *data, std::size_t size) {
+    const char *bytes = static_cast<const char *>(data);
     std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -17,6 +18,10 @@ bool WriteAll(int fd, std::string_view text) {
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    return WriteAll(fd, text.data(), text.size());
 }
 
 bool WriteSyncAndClose(int fd, std::string_view text) {
