@@ -1,0 +1,85 @@
+#pragma once
+// The Win32 side of ui::Dialog: the dialog window built by the dialog manager from the in-memory
+// template, its controls by template index and by ID, the bound members, the message table, the running
+// timers and the tool-tip control.
+
+#include "ui/dialog.h"
+#include "ui/win32/windows_api.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vexlor::ui {
+
+struct Dialog::Impl {
+    Impl(Dialog &ownerDialog, const DialogTemplate &dialogTemplate)
+        : owner(ownerDialog), tmpl(dialogTemplate) {}
+
+    Dialog &owner;
+    const DialogTemplate &tmpl;
+
+    HWND hwnd = nullptr;
+    std::vector<HWND> controls;      // by template index
+    std::map<int, std::size_t> byId; // control ID -> template index (IDs other than -1)
+    HWND toolTip = nullptr;
+    std::wstring toolTipText; // the text handed to the tool tip; lives until the next request
+
+    std::vector<std::pair<int, std::string *>> bindings;
+    struct Message {
+        int controlId;
+        Event event;
+        std::function<void()> handler;
+    };
+    std::vector<Message> messages;
+    std::set<int> timers; // running timer IDs
+
+    IconHandle icon;
+    int result = 0;
+    bool ended = false;
+    bool modal = false;
+    bool destroying = false;                // no notification reaches the dialog while its window goes
+    std::optional<std::string> lastToolTip; // what the last tool-tip request returned (for tests)
+
+    HWND Control(int id) const;
+    std::optional<std::size_t> IndexOf(int id) const;
+    // The template row of a control ID, or nullptr for an ID of no control (IDOK of the Enter key).
+    const ControlTemplate *TemplateOf(int id) const;
+    // Routes a control notification through the message table, else to the default command handling.
+    void Dispatch(int controlId, Event event);
+    // The controls in creation order, once the dialog manager has made them.
+    void CollectControls();
+    // The window has gone: forget its handles and timers.
+    void Forget();
+};
+
+namespace win32 {
+
+// The dialog procedure of every dialog of the layer (the Impl comes with WM_INITDIALOG).
+INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The layer's dialogs that are open without a loop of their own: the event loops of the layer give them
+// the dialog manager's keyboard handling (Tab, Enter, Escape).
+void AddModeless(HWND hwnd);
+void RemoveModeless(HWND hwnd);
+bool IsModelessDialogMessage(MSG &msg);
+// Whether hwnd is the window of one of the layer's dialogs (modal or modeless).
+bool IsLayerDialog(HWND hwnd);
+void AddLayerDialog(HWND hwnd);
+void RemoveLayerDialog(HWND hwnd);
+
+// The tool-tip control of a dialog: one tool per child control, texts asked from the dialog.
+HWND CreateToolTips(HWND dialog, const std::vector<HWND> &controls);
+// Answers a tool-tip text request (TTN_NEEDTEXTW) from the dialog's ToolTipText.
+void AnswerToolTip(Dialog::Impl &impl, NMTTDISPINFOW &request);
+
+// The platform's icon handle of one of the layer's icons (big: SM_CXICON, else SM_CXSMICON).
+HICON IconHandleFor(IconHandle icon, bool big);
+
+} // namespace win32
+} // namespace vexlor::ui

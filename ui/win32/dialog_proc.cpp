@@ -1,0 +1,215 @@
+// The dialog procedure: WM_INITDIALOG builds the layer's view of the window and calls OnInitDialog;
+// WM_COMMAND (BN_CLICKED, EN_SETFOCUS) goes through the message table, IDOK and IDCANCEL fall back to
+// OnOK and OnCancel; WM_TIMER reaches OnTimer; TTN_NEEDTEXTW asks ToolTipText; WM_SETCURSOR keeps the
+// wait cursor up while a handler holds the thread.
+#include "ui/busy_cursor.h"
+#include "ui/win32/dialog_impl.h"
+
+#include <algorithm>
+
+namespace vexlor::ui {
+
+// ---- Impl -------------------------------------------------------------------------------------------
+
+HWND Dialog::Impl::Control(int id) const {
+    const auto it = byId.find(id);
+    return it == byId.end() || it->second >= controls.size() ? nullptr : controls[it->second];
+}
+
+std::optional<std::size_t> Dialog::Impl::IndexOf(int id) const {
+    const auto it = byId.find(id);
+    if (it == byId.end() || it->second >= controls.size())
+        return std::nullopt;
+    return it->second;
+}
+
+const ControlTemplate *Dialog::Impl::TemplateOf(int id) const {
+    const auto it = byId.find(id);
+    return it == byId.end() ? nullptr : &tmpl.controls[it->second];
+}
+
+void Dialog::Impl::Dispatch(int controlId, Event event) {
+    if (destroying || hwnd == nullptr)
+        return;
+    for (const Message &m : messages) {
+        if (m.controlId == controlId && m.event == event) {
+            m.handler();
+            return;
+        }
+    }
+    if (event != Event::Click)
+        return;
+    if (controlId == kIdOk)
+        owner.OnOK();
+    else if (controlId == kIdCancel)
+        owner.OnCancel();
+}
+
+void Dialog::Impl::CollectControls() {
+    // The dialog manager creates the controls in template order, each at the bottom of the z-order, so
+    // walking the children from the top gives template order.
+    controls.clear();
+    byId.clear();
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child && controls.size() < tmpl.controls.size();
+         child = GetWindow(child, GW_HWNDNEXT))
+        controls.push_back(child);
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (tmpl.controls[i].id != -1)
+            byId.emplace(tmpl.controls[i].id, i);
+}
+
+void Dialog::Impl::Forget() {
+    hwnd = nullptr;
+    toolTip = nullptr;
+    controls.clear();
+    byId.clear();
+    timers.clear();
+}
+
+namespace win32 {
+namespace {
+
+std::vector<HWND> g_modeless;
+std::vector<HWND> g_dialogs;
+
+Dialog::Impl *ImplOf(HWND hwnd) {
+    return reinterpret_cast<Dialog::Impl *>(GetWindowLongPtrW(hwnd, DWLP_USER));
+}
+
+bool IsButtonKind(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// WM_COMMAND: a click of a button (or the Enter key's IDOK, the Escape key's and the close box's
+// IDCANCEL, which may name no control), or an edit box taking the focus. Labels with the notify style
+// report clicks with the same code; they have no entry.
+void OnCommand(Dialog::Impl &impl, WPARAM wParam) {
+    const int id = LOWORD(wParam);
+    const UINT code = HIWORD(wParam);
+    const ControlTemplate *c = impl.TemplateOf(id);
+    if (code == BN_CLICKED && (c ? IsButtonKind(c->kind) : (id == IDOK || id == IDCANCEL)))
+        impl.Dispatch(id, Event::Click);
+    else if (code == EN_SETFOCUS && c && c->kind == ControlKind::EditBox)
+        impl.Dispatch(id, Event::SetFocus);
+}
+
+INT_PTR OnInitDialog(HWND hwnd, Dialog::Impl &impl) {
+    SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(&impl));
+    impl.hwnd = hwnd;
+    AddLayerDialog(hwnd);
+    impl.CollectControls();
+    impl.toolTip = CreateToolTips(hwnd, impl.controls);
+    // TRUE: the dialog manager gives the focus to the first control with a tab stop.
+    return impl.owner.OnInitDialog() ? TRUE : FALSE;
+}
+
+void OnDestroy(HWND hwnd, Dialog::Impl &impl) {
+    impl.destroying = true;
+    for (int id : impl.timers)
+        ::KillTimer(hwnd, static_cast<UINT_PTR>(id));
+    impl.timers.clear();
+    if (impl.toolTip)
+        ::DestroyWindow(impl.toolTip);
+    impl.toolTip = nullptr;
+}
+
+void OnNcDestroy(HWND hwnd, Dialog::Impl &impl) {
+    RemoveModeless(hwnd);
+    RemoveLayerDialog(hwnd);
+    SetWindowLongPtrW(hwnd, DWLP_USER, 0);
+    impl.Forget();
+    impl.destroying = false;
+}
+
+// A message whose result goes in DWLP_MSGRESULT.
+INT_PTR Result(HWND hwnd, LRESULT result) {
+    SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+} // namespace
+
+INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG)
+        return OnInitDialog(hwnd, *reinterpret_cast<Dialog::Impl *>(lParam));
+    Dialog::Impl *impl = ImplOf(hwnd);
+    if (!impl)
+        return FALSE;
+    switch (message) {
+    case WM_COMMAND:
+        OnCommand(*impl, wParam);
+        return TRUE;
+    case WM_TIMER: {
+        const int id = static_cast<int>(wParam);
+        // A tick of a timer killed since it was queued is dropped.
+        if (!impl->destroying && impl->timers.count(id) != 0)
+            impl->owner.OnTimer(id);
+        return TRUE;
+    }
+    case WM_NOTIFY: {
+        auto *header = reinterpret_cast<NMHDR *>(lParam);
+        if (header->code == TTN_NEEDTEXTW && header->hwndFrom == impl->toolTip) {
+            AnswerToolTip(*impl, *reinterpret_cast<NMTTDISPINFOW *>(lParam));
+            return TRUE;
+        }
+        return FALSE;
+    }
+    case WM_SETCURSOR:
+        if (IsBusyCursorShown()) {
+            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+            return Result(hwnd, TRUE);
+        }
+        return FALSE;
+    case WM_QUERYDRAGICON:
+        // The minimised window, dragged, shows the window's icon.
+        return reinterpret_cast<INT_PTR>(impl->icon ? IconHandleFor(impl->icon, true) : nullptr);
+    case WM_DESTROY:
+        OnDestroy(hwnd, *impl);
+        return FALSE;
+    case WM_NCDESTROY:
+        OnNcDestroy(hwnd, *impl);
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+void AddModeless(HWND hwnd) {
+    g_modeless.push_back(hwnd);
+}
+
+void RemoveModeless(HWND hwnd) {
+    g_modeless.erase(std::remove(g_modeless.begin(), g_modeless.end(), hwnd), g_modeless.end());
+}
+
+bool IsModelessDialogMessage(MSG &msg) {
+    // A copy: a handler run by the message may open or close dialogs.
+    const std::vector<HWND> dialogs = g_modeless;
+    for (HWND dialog : dialogs)
+        if (IsWindow(dialog) && IsWindowVisible(dialog) && IsDialogMessageW(dialog, &msg))
+            return true;
+    return false;
+}
+
+bool IsLayerDialog(HWND hwnd) {
+    return std::find(g_dialogs.begin(), g_dialogs.end(), hwnd) != g_dialogs.end();
+}
+
+void AddLayerDialog(HWND hwnd) {
+    g_dialogs.push_back(hwnd);
+}
+
+void RemoveLayerDialog(HWND hwnd) {
+    g_dialogs.erase(std::remove(g_dialogs.begin(), g_dialogs.end(), hwnd), g_dialogs.end());
+}
+
+} // namespace win32
+} // namespace vexlor::ui

@@ -1,0 +1,319 @@
+// Operator input on the native controls, for tests: button clicks as BM_CLICK, typing as WM_CHAR to the
+// edit control, keys through the dialog manager (IsDialogMessageW), the close box as SC_CLOSE.
+#include "ui/test_input.h"
+
+#include "ui/win32/dialog_impl.h"
+#include "ui/win32/text.h"
+
+#include <algorithm>
+
+namespace vexlor::ui::test {
+namespace {
+
+using win32::Narrow;
+using win32::Widen;
+
+HWND Control(Dialog &dialog, int id) {
+    return dialog.impl().Control(id);
+}
+
+const ControlTemplate *TemplateOf(Dialog &dialog, int id) {
+    return dialog.impl().TemplateOf(id);
+}
+
+void Activate(Dialog &dialog) {
+    HWND hwnd = dialog.impl().hwnd;
+    if (!hwnd)
+        return;
+    if (!IsWindowVisible(hwnd))
+        ShowWindow(hwnd, SW_SHOW);
+    SetForegroundWindow(hwnd);
+    SetActiveWindow(hwnd);
+}
+
+// Where typed characters go: the edit field of a combo box, else the control.
+HWND KeyTarget(Dialog &dialog, int id) {
+    HWND control = Control(dialog, id);
+    const ControlTemplate *c = TemplateOf(dialog, id);
+    if (control && c && c->kind == ControlKind::ComboBox)
+        return FindWindowExW(control, nullptr, L"Edit", nullptr);
+    return control;
+}
+
+std::wstring WindowText(HWND hwnd) {
+    const int length = GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(std::max(GetWindowTextW(hwnd, text.data(), length + 1), 0)));
+    return text;
+}
+
+// Sends a key down and up as the message loop would: through the dialog manager of the key's window.
+void SendKey(HWND dialog, HWND target, UINT vk) {
+    const UINT scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+    const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
+    const LPARAM up = down | (1LL << 30) | (1LL << 31);
+    for (const auto &[message, lParam] : {std::pair<UINT, LPARAM>{WM_KEYDOWN, down}, {WM_KEYUP, up}}) {
+        MSG msg{};
+        msg.hwnd = target;
+        msg.message = message;
+        msg.wParam = vk;
+        msg.lParam = lParam;
+        msg.time = GetTickCount();
+        if (!IsWindow(dialog) || !IsDialogMessageW(dialog, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+}
+
+RECT ClientRectOf(Dialog &dialog, HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(HWND_DESKTOP, dialog.impl().hwnd, reinterpret_cast<POINT *>(&r), 2);
+    return r;
+}
+
+RECT TemplateRect(const ControlTemplate &c) {
+    return RECT{c.x, c.y, c.x + c.width, c.y + c.height};
+}
+
+HFONT FontOf(HWND hwnd) {
+    return reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+}
+
+} // namespace
+
+void Click(Dialog &dialog, int id) {
+    HWND control = Control(dialog, id);
+    if (!control || !IsWindowEnabled(control))
+        return;
+    Activate(dialog);
+    SendMessageW(control, BM_CLICK, 0, 0);
+}
+
+void Type(Dialog &dialog, int id, const std::string &text) {
+    HWND edit = KeyTarget(dialog, id);
+    if (!edit)
+        return;
+    Focus(dialog, id);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, WM_CLEAR, 0, 0);
+    // One character message per UTF-16 unit, as typing delivers them.
+    for (wchar_t unit : Widen(text))
+        SendMessageW(edit, WM_CHAR, static_cast<WPARAM>(unit), 1);
+}
+
+void Choose(Dialog &dialog, int id, int index) {
+    HWND combo = Control(dialog, id);
+    const ControlTemplate *c = TemplateOf(dialog, id);
+    if (!combo || !c || c->kind != ControlKind::ComboBox || index < 0 ||
+        index >= SendMessageW(combo, CB_GETCOUNT, 0, 0))
+        return;
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    // What the list reports to the dialog when an entry is picked.
+    HWND dialogWindow = dialog.impl().hwnd;
+    SendMessageW(dialogWindow, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    SendMessageW(dialogWindow, WM_COMMAND, MAKEWPARAM(id, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo));
+}
+
+void Focus(Dialog &dialog, int id) {
+    Activate(dialog);
+    if (HWND control = Control(dialog, id))
+        SendMessageW(dialog.impl().hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+}
+
+void Press(Dialog &dialog, Key key, int id) {
+    if (id != 0)
+        Focus(dialog, id);
+    else
+        Activate(dialog);
+    HWND dialogWindow = dialog.impl().hwnd;
+    if (!dialogWindow)
+        return;
+    HWND target = GetFocus();
+    if (!target || (target != dialogWindow && !IsChild(dialogWindow, target)))
+        target = dialogWindow;
+    const UINT vk = key == Key::Enter ? VK_RETURN : key == Key::Escape ? VK_ESCAPE : VK_TAB;
+    SendKey(dialogWindow, target, vk);
+}
+
+void CloseBox(Dialog &dialog) {
+    if (HWND hwnd = dialog.impl().hwnd)
+        SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+std::optional<std::string> HoverToolTip(Dialog &dialog, int id) {
+    Dialog::Impl &impl = dialog.impl();
+    HWND control = Control(dialog, id);
+    if (!control || !impl.hwnd || !impl.toolTip)
+        return std::nullopt;
+    Activate(dialog);
+    // The window under the mouse at the control's centre: labels without the notify style and group
+    // boxes let the mouse through to what lies beneath, as the hit test of the platform says.
+    RECT r{};
+    GetWindowRect(control, &r);
+    POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    HWND receiver = WindowFromPoint(centre);
+    while (receiver && GetParent(receiver) != impl.hwnd)
+        receiver = GetParent(receiver);
+    if (!receiver)
+        return std::nullopt;
+    // The request the tool-tip control sends for a tool of that window.
+    NMTTDISPINFOW request{};
+    request.hdr.hwndFrom = impl.toolTip;
+    request.hdr.idFrom = reinterpret_cast<UINT_PTR>(receiver);
+    request.hdr.code = TTN_NEEDTEXTW;
+    request.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    SendMessageW(impl.hwnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
+    if (!request.lpszText || !*request.lpszText)
+        return std::nullopt;
+    return Narrow(request.lpszText);
+}
+
+std::optional<std::string> AnswerMessageBox() {
+    // The box is a dialog of the thread that is none of the layer's own.
+    struct Search {
+        HWND box = nullptr;
+    } search;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM lParam) -> BOOL {
+            wchar_t className[16] = {};
+            GetClassNameW(hwnd, className, 16);
+            if (std::wstring_view(className) == L"#32770" && IsWindowVisible(hwnd) &&
+                !win32::IsLayerDialog(hwnd)) {
+                reinterpret_cast<Search *>(lParam)->box = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.box)
+        return std::nullopt;
+    // The text of a message box is its static control 0xFFFF.
+    HWND textControl = GetDlgItem(search.box, 0xFFFF);
+    const std::string text = textControl ? Narrow(WindowText(textControl)) : std::string();
+    if (HWND ok = GetDlgItem(search.box, IDOK))
+        SendMessageW(ok, BM_CLICK, 0, 0);
+    else
+        SendMessageW(search.box, WM_COMMAND, IDOK, 0);
+    return text;
+}
+
+PixelRect Geometry(Dialog &dialog, int id) {
+    HWND control = Control(dialog, id);
+    if (!control)
+        return {0, 0, 0, 0};
+    const RECT r = ClientRectOf(dialog, control);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+PixelRect BaseUnits(Dialog &dialog) {
+    RECT r{0, 0, 4, 8};
+    if (dialog.impl().hwnd)
+        MapDialogRect(dialog.impl().hwnd, &r);
+    return {0, 0, r.right, r.bottom};
+}
+
+std::string FontFamily(Dialog &dialog) {
+    HWND hwnd = dialog.impl().hwnd;
+    if (!hwnd)
+        return {};
+    // The face the font mapper chose for the dialog font (after substitutions).
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, FontOf(hwnd));
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return Narrow(face);
+}
+
+bool FontCovers(Dialog &dialog, const std::string &text) {
+    HWND hwnd = dialog.impl().hwnd;
+    if (!hwnd)
+        return false;
+    const std::wstring wide = Widen(text);
+    std::vector<WORD> glyphs(wide.size());
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, FontOf(hwnd));
+    const DWORD n = GetGlyphIndicesW(dc, wide.c_str(), static_cast<int>(wide.size()), glyphs.data(),
+                                     GGI_MARK_NONEXISTING_GLYPHS);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return n == wide.size() && std::none_of(glyphs.begin(), glyphs.end(), [](WORD g) { return g == 0xFFFF; });
+}
+
+std::vector<std::string> ClippedCaptions(Dialog &dialog) {
+    Dialog::Impl &impl = dialog.impl();
+    std::vector<std::string> clipped;
+    HDC dc = GetDC(impl.hwnd);
+    // The room a check box or radio button leaves its caption: the indicator and the gap after it.
+    const int indicator = GetSystemMetrics(SM_CXMENUCHECK) + 4;
+    for (std::size_t i = 0; i < impl.controls.size(); ++i) {
+        const ControlTemplate &c = impl.tmpl.controls[i];
+        if (c.kind == ControlKind::EditBox || c.kind == ControlKind::ComboBox)
+            continue;
+        const std::wstring caption = WindowText(impl.controls[i]);
+        if (caption.empty())
+            continue;
+        HGDIOBJ old = SelectObject(dc, FontOf(impl.controls[i]));
+        RECT client{};
+        GetClientRect(impl.controls[i], &client);
+        int room = client.right;
+        switch (c.kind) {
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+            room -= indicator;
+            break;
+        case ControlKind::PushButton:
+        case ControlKind::DefPushButton:
+            room -= 2 * GetSystemMetrics(SM_CXEDGE) + 2;
+            break;
+        case ControlKind::GroupBox:
+            room -= 16; // the frame's corners on both sides of the caption
+            break;
+        default:
+            break;
+        }
+        // Labels wrap at their width: the lines must fit the height. Others show one line per line break.
+        RECT need{0, 0, c.kind == ControlKind::Label ? room : 0, 0};
+        const UINT wrap = c.kind == ControlKind::Label ? DT_WORDBREAK : 0;
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &need,
+                  DT_CALCRECT | DT_NOPREFIX | wrap);
+        SelectObject(dc, old);
+        const bool tooWide = need.right > room;
+        const bool tooTall = c.kind == ControlKind::Label && need.bottom > client.bottom;
+        if (tooWide || tooTall)
+            clipped.push_back(std::to_string(c.id) + " " + Narrow(caption) + " (needs " +
+                              std::to_string(need.right) + "x" + std::to_string(need.bottom) + ", has " +
+                              std::to_string(room) + "x" + std::to_string(client.bottom) + ")");
+    }
+    ReleaseDC(impl.hwnd, dc);
+    return clipped;
+}
+
+std::vector<std::string> MisplacedControls(Dialog &dialog) {
+    Dialog::Impl &impl = dialog.impl();
+    std::vector<std::string> misplaced;
+    for (std::size_t i = 0; i < impl.controls.size(); ++i) {
+        const ControlTemplate &c = impl.tmpl.controls[i];
+        RECT expected = TemplateRect(c);
+        MapDialogRect(impl.hwnd, &expected);
+        const RECT actual = ClientRectOf(dialog, impl.controls[i]);
+        // A closed combo box is as tall as the platform draws it; the template's height includes the list.
+        const bool heightOk = c.kind == ControlKind::ComboBox || actual.bottom == expected.bottom;
+        if (actual.left != expected.left || actual.top != expected.top || actual.right != expected.right ||
+            !heightOk || !IsWindowVisible(impl.controls[i]))
+            misplaced.push_back(std::to_string(c.id) + " " + Narrow(WindowText(impl.controls[i])));
+    }
+    return misplaced;
+}
+
+bool HasWindowIcon(Dialog &dialog) {
+    HWND hwnd = dialog.impl().hwnd;
+    return hwnd && SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0) != 0 &&
+           SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0) != 0;
+}
+
+} // namespace vexlor::ui::test
