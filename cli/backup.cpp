@@ -1,8 +1,7 @@
 #include "cli/backup.h"
 
 #include "cli/backup_platform.h"
-
-#include <ctime>
+#include "cli/utc_text.h"
 
 namespace vexlor::cli {
 namespace {
@@ -72,12 +71,7 @@ std::string WriteBackupFile(const std::string &folder, int slave, const std::str
 }
 
 std::string UtcCompactNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
+    return UtcText(std::time(nullptr), "%Y%m%dT%H%M%SZ");
 }
 
 } // namespace vexlor::cli

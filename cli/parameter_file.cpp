@@ -1,6 +1,7 @@
 #include "cli/parameter_file.h"
 
 #include "cli/strict_number.h"
+#include "cli/utc_text.h"
 #include "drive/parameter_save.h"
 #include "drive/register_map.h"
 
@@ -225,12 +226,7 @@ std::vector<std::string> FormFromParameterFile(const json &in, ValueChecks check
 }
 
 std::string UtcTimestampNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
+    return UtcText(std::time(nullptr), "%Y-%m-%dT%H:%M:%SZ");
 }
 
 } // namespace vexlor::cli

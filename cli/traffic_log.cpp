@@ -1,5 +1,6 @@
 #include "cli/traffic_log.h"
 
+#include "cli/utc_text.h"
 #include "modbus/echo.h"
 #include "modbus/frame_summary.h"
 
@@ -19,13 +20,9 @@ constexpr std::size_t kMaxLoggedReply = 4096;
 
 std::string Timestamp(std::chrono::system_clock::time_point when) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[40];
-    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    std::snprintf(text + n, sizeof text - n, ".%03dZ", static_cast<int>(ms % 1000));
-    return text;
+    char millis[16];
+    std::snprintf(millis, sizeof millis, ".%03dZ", static_cast<int>(ms % 1000));
+    return UtcText(static_cast<std::time_t>(ms / 1000), "%Y-%m-%dT%H:%M:%S") + millis;
 }
 
 std::string Bytes(const std::vector<std::uint8_t> &bytes) {

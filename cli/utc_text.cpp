@@ -1,0 +1,13 @@
+#include "cli/utc_text.h"
+
+namespace vexlor::cli {
+
+std::string UtcText(std::time_t when, const char *format) {
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    char text[64];
+    const std::size_t n = std::strftime(text, sizeof text, format, &utc);
+    return std::string(text, n);
+}
+
+} // namespace vexlor::cli

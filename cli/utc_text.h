@@ -1,0 +1,12 @@
+#pragma once
+// Times as texts in UTC, for file names, parameter files and the traffic log.
+
+#include <ctime>
+#include <string>
+
+namespace vexlor::cli {
+
+// when in UTC, written with std::strftime's format (at most 63 characters of result; "" when longer).
+std::string UtcText(std::time_t when, const char *format);
+
+} // namespace vexlor::cli
