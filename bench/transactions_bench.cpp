@@ -160,11 +160,13 @@ VEXLOR_ROUND_TRIP(BM_Write16_Libmodbus);
 // Keeps the median of every benchmark (in microseconds) for the summary.
 class MedianReporter : public benchmark::ConsoleReporter {
   public:
-    std::map<std::string, double> medians;
+    std::map<std::string, double> medians, cpuMedians;
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const Run &run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
                 medians[run.run_name.str()] = run.GetAdjustedRealTime();
+                cpuMedians[run.run_name.str()] = run.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -173,7 +175,7 @@ std::string Name(const char *fn, int pace) {
     return std::string(fn) + "/pace:" + std::to_string(pace) + "/real_time";
 }
 
-void PrintSummary(const std::map<std::string, double> &m) {
+void PrintSummary(const std::map<std::string, double> &m, const std::map<std::string, double> &cpu) {
     struct Exchange {
         const char *label, *ours, *peer;
         int requestBytes, replyBytes;
@@ -188,14 +190,20 @@ void PrintSummary(const std::map<std::string, double> &m) {
         const auto it = m.find(key);
         return it == m.end() ? -1.0 : it->second;
     };
-    std::printf("\nSummary (medians, microseconds)\n");
-    std::printf("%-26s %-9s %10s %10s %8s\n", "exchange", "line", "ours", "libmodbus", "ratio");
+    const auto findCpu = [&cpu](const std::string &key) {
+        const auto it = cpu.find(key);
+        return it == cpu.end() ? -1.0 : it->second;
+    };
+    std::printf("\nSummary of the repetitions (medians, microseconds; CPU = the master's own CPU time)\n");
+    std::printf("%-26s %-9s %10s %10s %8s %10s %10s\n", "exchange", "line", "ours", "libmodbus", "ratio",
+                "ours CPU", "lib CPU");
     for (const Exchange &e : kExchanges)
         for (int pace : {kUnpaced, 115200, 9600}) {
             const double ours = find(Name(e.ours, pace)), peer = find(Name(e.peer, pace));
-            std::printf("%-26s %-9s %10.1f %10.1f %8.3f%s\n", e.label,
+            std::printf("%-26s %-9s %10.1f %10.1f %8.3f %10.1f %10.1f\n", e.label,
                         pace == kUnpaced ? "unpaced" : std::to_string(pace).c_str(), ours, peer,
-                        peer > 0 ? ours / peer : 0.0, pace == kUnpaced ? "   (goal <= 1.0)" : "");
+                        peer > 0 ? ours / peer : 0.0, findCpu(Name(e.ours, pace)),
+                        findCpu(Name(e.peer, pace)));
         }
     std::printf("\nOverhead of the tool on a paced line (the simulator paces its reply byte by byte; a\n"
                 "pseudo-terminal hands the request over at once, so only the reply spends wire time here)\n");
@@ -209,6 +217,46 @@ void PrintSummary(const std::map<std::string, double> &m) {
             std::printf("%-26s %-7d %10.1f %12.1f %11.1f us %14.1f   (goal: overhead < 500 us)\n", e.label,
                         pace, ours, reply, ours - reply, both);
         }
+}
+
+// Exchange by exchange, the two masters take turns on the unpaced line (the order swaps every round),
+// so a change of machine load between repetitions cannot favour either. Both hold the line open: the
+// peer opens first, since the tool's open makes the line exclusive for later openers.
+constexpr int kAlternationRounds = 4000;
+
+void PrintAlternation(int rounds) {
+    LibmodbusMaster peer(kUnpaced);
+    OurMaster ours(kUnpaced);
+    if (!peer.open() || !ours.open()) {
+        std::printf("\nAlternating exchanges: the line could not be opened by both masters\n");
+        return;
+    }
+    std::printf("\nAlternating exchanges on the unpaced line, %d rounds (medians, microseconds)\n", rounds);
+    std::printf("%-26s %10s %10s %8s %10s %10s\n", "exchange", "ours", "libmodbus", "ratio", "ours p90",
+                "lib p90");
+    for (Op op : {Op::Read, Op::Write}) {
+        std::vector<double> tOurs, tPeer;
+        long failed = 0;
+        const auto timeOne = [&](auto &master, std::vector<double> &into) {
+            const auto start = vexlor::bench::Clock::now();
+            failed += (op == Op::Read ? master.Read() : master.Write()) ? 0 : 1;
+            into.push_back(vexlor::bench::MicrosSince(start));
+        };
+        for (int r = 0; r < rounds; ++r) {
+            if (r % 2 == 0) {
+                timeOne(ours, tOurs);
+                timeOne(peer, tPeer);
+            } else {
+                timeOne(peer, tPeer);
+                timeOne(ours, tOurs);
+            }
+        }
+        const double mo = vexlor::bench::Median(tOurs), mp = vexlor::bench::Median(tPeer);
+        std::printf("%-26s %10.1f %10.1f %8.3f %10.1f %10.1f   (goal: ratio <= 1.0)%s\n",
+                    op == Op::Read ? "function 03, 4 registers" : "function 16, 2 registers", mo, mp, mo / mp,
+                    vexlor::bench::Quantile(tOurs, 0.9), vexlor::bench::Quantile(tPeer, 0.9),
+                    failed ? (" " + std::to_string(failed) + " exchanges FAILED").c_str() : "");
+    }
 }
 
 } // namespace
@@ -226,7 +274,8 @@ int main(int argc, char **argv) {
         return 2;
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintSummary(reporter.medians);
+    PrintSummary(reporter.medians, reporter.cpuMedians);
+    PrintAlternation(kAlternationRounds);
     benchmark::Shutdown();
     return 0;
 }
