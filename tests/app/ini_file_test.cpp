@@ -71,6 +71,14 @@ TEST_F(IniFileTest, FileWithoutFinalLineEnd) {
     EXPECT_EQ(Read(), "[PortConfig]\r\nport=3\r\nBaudRate=4800\r\n");
 }
 
+TEST_F(IniFileTest, StrayCarriageReturnsAreBlanksAndSurviveAWriteElsewhere) {
+    Write("[BaudRateConfig]\nBaudRate=9600\r\r");
+    EXPECT_EQ(IniReadString(path, "BaudRateConfig", "BaudRate"), "9600");
+    ASSERT_TRUE(IniWriteString(path, "PortConfig", "port", "7"));
+    EXPECT_EQ(IniReadString(path, "BaudRateConfig", "BaudRate"), "9600");
+    EXPECT_EQ(IniReadString(path, "PortConfig", "port"), "7");
+}
+
 TEST_F(IniFileTest, ReplacesTheFileInOneStepAndLeavesNoTemporary) {
     Write("[PortConfig]\r\nport=3\r\n");
     ::chmod(path.c_str(), 0640);
