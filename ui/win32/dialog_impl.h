@@ -4,6 +4,7 @@
 // timers and the tool-tip control.
 
 #include "ui/dialog.h"
+#include "ui/win32/caption_fit.h"
 #include "ui/win32/windows_api.h"
 
 #include <cstdint>
@@ -27,6 +28,7 @@ struct Dialog::Impl {
     HWND hwnd = nullptr;
     std::vector<HWND> controls;      // by template index
     std::map<int, std::size_t> byId; // control ID -> template index (IDs other than -1)
+    win32::BaseUnits units{1, 1};    // of the layout: the dialog font's, widened where captions need it
     HWND toolTip = nullptr;
     std::wstring toolTipText; // the text handed to the tool tip; lives until the next request
 

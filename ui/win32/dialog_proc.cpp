@@ -101,11 +101,23 @@ void OnCommand(Dialog::Impl &impl, WPARAM wParam) {
         impl.Dispatch(id, Event::SetFocus);
 }
 
+// The dialog manager has placed the controls at the font's base units; they move only when a caption
+// needs a wider unit (ui/win32/caption_fit.h).
+void LayOut(HWND hwnd, Dialog::Impl &impl) {
+    RECT units{0, 0, 4, 8};
+    MapDialogRect(hwnd, &units);
+    const BaseUnits measured{std::max<int>(units.right, 1), std::max<int>(units.bottom, 1)};
+    impl.units = FitCaptions(hwnd, impl.tmpl, measured);
+    if (impl.units.width != measured.width)
+        PlaceControls(hwnd, impl.tmpl, impl.controls, impl.units);
+}
+
 INT_PTR OnInitDialog(HWND hwnd, Dialog::Impl &impl) {
     SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(&impl));
     impl.hwnd = hwnd;
     AddLayerDialog(hwnd);
     impl.CollectControls();
+    LayOut(hwnd, impl);
     impl.toolTip = CreateToolTips(hwnd, impl.controls);
     // TRUE: the dialog manager gives the focus to the first control with a tab stop.
     return impl.owner.OnInitDialog() ? TRUE : FALSE;

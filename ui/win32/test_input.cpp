@@ -73,10 +73,6 @@ RECT ClientRectOf(Dialog &dialog, HWND control) {
     return r;
 }
 
-RECT TemplateRect(const ControlTemplate &c) {
-    return RECT{c.x, c.y, c.x + c.width, c.y + c.height};
-}
-
 HFONT FontOf(HWND hwnd) {
     return reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
 }
@@ -209,10 +205,8 @@ PixelRect Geometry(Dialog &dialog, int id) {
 }
 
 PixelRect BaseUnits(Dialog &dialog) {
-    RECT r{0, 0, 4, 8};
-    if (dialog.impl().hwnd)
-        MapDialogRect(dialog.impl().hwnd, &r);
-    return {0, 0, r.right, r.bottom};
+    const win32::BaseUnits &u = dialog.impl().units;
+    return {0, 0, u.width, u.height};
 }
 
 std::string FontFamily(Dialog &dialog) {
@@ -248,46 +242,20 @@ std::vector<std::string> ClippedCaptions(Dialog &dialog) {
     Dialog::Impl &impl = dialog.impl();
     std::vector<std::string> clipped;
     HDC dc = GetDC(impl.hwnd);
-    // The room a check box or radio button leaves its caption: the indicator and the gap after it.
-    const int indicator = GetSystemMetrics(SM_CXMENUCHECK) + 4;
     for (std::size_t i = 0; i < impl.controls.size(); ++i) {
         const ControlTemplate &c = impl.tmpl.controls[i];
-        if (c.kind == ControlKind::EditBox || c.kind == ControlKind::ComboBox)
-            continue;
         const std::wstring caption = WindowText(impl.controls[i]);
-        if (caption.empty())
-            continue;
-        HGDIOBJ old = SelectObject(dc, FontOf(impl.controls[i]));
-        RECT client{};
-        GetClientRect(impl.controls[i], &client);
-        int room = client.right;
-        switch (c.kind) {
-        case ControlKind::CheckBox:
-        case ControlKind::RadioButton:
-            room -= indicator;
-            break;
-        case ControlKind::PushButton:
-        case ControlKind::DefPushButton:
-            room -= 2 * GetSystemMetrics(SM_CXEDGE) + 2;
-            break;
-        case ControlKind::GroupBox:
-            room -= 16; // the frame's corners on both sides of the caption
-            break;
-        default:
-            break;
-        }
-        // Labels wrap at their width: the lines must fit the height. Others show one line per line break.
-        RECT need{0, 0, c.kind == ControlKind::Label ? room : 0, 0};
-        const UINT wrap = c.kind == ControlKind::Label ? DT_WORDBREAK : 0;
-        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &need,
-                  DT_CALCRECT | DT_NOPREFIX | wrap);
-        SelectObject(dc, old);
-        const bool tooWide = need.right > room;
-        const bool tooTall = c.kind == ControlKind::Label && need.bottom > client.bottom;
-        if (tooWide || tooTall)
+        HFONT font = FontOf(impl.controls[i]);
+        const int needW = win32::CaptionNeedWidth(dc, font, c, caption);
+        const int needH = win32::CaptionNeedHeight(dc, font, c, caption);
+        RECT r{};
+        GetWindowRect(impl.controls[i], &r);
+        const int width = r.right - r.left;
+        const int height = r.bottom - r.top;
+        if (needW > width || needH > height)
             clipped.push_back(std::to_string(c.id) + " " + Narrow(caption) + " (needs " +
-                              std::to_string(need.right) + "x" + std::to_string(need.bottom) + ", has " +
-                              std::to_string(room) + "x" + std::to_string(client.bottom) + ")");
+                              std::to_string(needW) + "x" + std::to_string(needH) + ", has " +
+                              std::to_string(width) + "x" + std::to_string(height) + ")");
     }
     ReleaseDC(impl.hwnd, dc);
     return clipped;
@@ -298,8 +266,7 @@ std::vector<std::string> MisplacedControls(Dialog &dialog) {
     std::vector<std::string> misplaced;
     for (std::size_t i = 0; i < impl.controls.size(); ++i) {
         const ControlTemplate &c = impl.tmpl.controls[i];
-        RECT expected = TemplateRect(c);
-        MapDialogRect(impl.hwnd, &expected);
+        const RECT expected = win32::MapTemplateRect(impl.units, c.x, c.y, c.width, c.height);
         const RECT actual = ClientRectOf(dialog, impl.controls[i]);
         // A closed combo box is as tall as the platform draws it; the template's height includes the list.
         const bool heightOk = c.kind == ControlKind::ComboBox || actual.bottom == expected.bottom;

@@ -1,0 +1,219 @@
+// The main window as a Windows program: the native dialog built by the Win32 window layer, driven by
+// its own control messages, on a COM port that Wine maps to the drive simulator. Each test runs in a
+// scratch working directory, where the window keeps its config.ini.
+#include "app/main_dialog.h"
+#include "app/main_dialog_ids.h"
+#include "serial/port_table.h"
+#include "tests/windows/sim_com.h"
+#include "ui/application.h"
+#include "ui/event_loop.h"
+#include "ui/message_box.h"
+#include "ui/test_input.h"
+#include "ui/win32/dialog_impl.h"
+
+#include <gtest/gtest.h>
+
+// The platform header without the macros that rename the layer's functions.
+#include "ui/win32/windows_api.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vexlor::app {
+namespace {
+
+namespace test = ui::test;
+
+// A fresh folder under the temporary folder as the working directory while it lives.
+class ScratchDirectory {
+  public:
+    ScratchDirectory() {
+        wchar_t previous[MAX_PATH] = {};
+        GetCurrentDirectoryW(MAX_PATH, previous);
+        previous_ = previous;
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        path_ = std::wstring(temp) + L"vexlor-gui-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                std::to_wstring(GetTickCount64());
+        created_ = CreateDirectoryW(path_.c_str(), nullptr) && SetCurrentDirectoryW(path_.c_str());
+    }
+    ~ScratchDirectory() {
+        SetCurrentDirectoryW(previous_.c_str());
+        DeleteFileW((path_ + L"\\config.ini").c_str());
+        RemoveDirectoryW(path_.c_str());
+    }
+    ScratchDirectory(const ScratchDirectory &) = delete;
+    ScratchDirectory &operator=(const ScratchDirectory &) = delete;
+    bool Created() const { return created_; }
+
+  private:
+    std::wstring previous_;
+    std::wstring path_;
+    bool created_ = false;
+};
+
+std::string FileText(const char *path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(scratch.Created());
+        ui::SetMessageBoxHook([this](const std::string &text) { messages.push_back(text); });
+        ASSERT_TRUE(dialog.Create());
+        ui::ProcessEventsFor(50); // the window shows and paints
+    }
+    void TearDown() override {
+        // The window leaves its port open (it ends with the process): close it for the next test.
+        if (dialog.m_nPortSlot >= 0)
+            ClosePort(dialog.m_nPortSlot);
+        dialog.DestroyWindow();
+        ui::SetMessageBoxHook({});
+    }
+
+    // Opens the simulator's COM port through the port list and button 1000.
+    void OpenSimulator() {
+        const int com = vexlor::test::ComFromEnvironment("VEXLOR_SIM_COM");
+        ASSERT_GT(com, 0) << vexlor::test::MissingComMessage("VEXLOR_SIM_COM");
+        test::Choose(dialog, kIdPortCombo, com - 1);
+        ASSERT_EQ(dialog.GetDlgItemText(kIdPortCombo), "COM" + std::to_string(com));
+        test::Click(dialog, kIdOpenClose);
+        ASSERT_TRUE(messages.empty()) << messages.front();
+        ASSERT_GE(dialog.m_nPortSlot, 0);
+    }
+
+    ui::PlatformSession session;
+    ScratchDirectory scratch;
+    std::vector<std::string> messages;
+    CMyVexlorToolDlg dialog;
+};
+
+TEST_F(MainWindowTest, StartsWithTheListsPresetAndTheDriveButtonsDisabled) {
+    ASSERT_EQ(dialog.ComboGetCount(kIdPortCombo), 30);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(dialog.ComboGetLBText(kIdPortCombo, i), "COM" + std::to_string(i + 1));
+    EXPECT_EQ(dialog.ComboGetCurSel(kIdPortCombo), 0);
+    EXPECT_EQ(dialog.GetDlgItemText(kIdPortCombo), "COM1");
+    const std::vector<std::string> rates{"2400", "4800", "9600", "19200", "38400", "115200"};
+    ASSERT_EQ(dialog.ComboGetCount(kIdBaudCombo), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(dialog.ComboGetLBText(kIdBaudCombo, i), rates[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(dialog.GetDlgItemText(kIdBaudCombo), "9600");
+    EXPECT_EQ(dialog.GetDlgItemText(kIdCommAddr), "1");
+    EXPECT_EQ(dialog.GetDlgItemText(kIdIndexer), "");
+    EXPECT_FALSE(dialog.IsDlgItemEnabled(kIdReadParams));
+    EXPECT_FALSE(dialog.IsDlgItemEnabled(kIdSaveParams));
+    EXPECT_FALSE(dialog.IsDlgItemEnabled(kIdLoadDefaults));
+    EXPECT_TRUE(dialog.IsDlgItemEnabled(kIdHome));
+    EXPECT_TRUE(dialog.IsDlgItemEnabled(kIdSendModbusCmd));
+    EXPECT_EQ(dialog.GetDlgItemText(kIdOpenClose), kOpenCaption);
+    EXPECT_EQ(dialog.GetWindowText(), "RS485-ModbusRTU闭环步进(Ver2.00)");
+    EXPECT_TRUE(test::HasWindowIcon(dialog));
+    // A first start without a file writes the port key only.
+    EXPECT_EQ(FileText("config.ini").find("BaudRate"), std::string::npos);
+    wchar_t port[100] = {};
+    GetPrivateProfileStringW(L"PortConfig", L"port", L"", port, 100, L".\\config.ini");
+    EXPECT_EQ(std::wstring(port), L"1");
+}
+
+TEST_F(MainWindowTest, EveryControlStandsWhereItsTemplatePutsItWithItsCaptionInFull) {
+    EXPECT_EQ(test::MisplacedControls(dialog), std::vector<std::string>{});
+    EXPECT_EQ(test::ClippedCaptions(dialog), std::vector<std::string>{});
+    const test::PixelRect units = test::BaseUnits(dialog);
+    EXPECT_GT(units.width, 0);
+    EXPECT_GT(units.height, 0);
+}
+
+TEST_F(MainWindowTest, OpensTheSimulatorAndReadsTheParametersIntoTheForm) {
+    ASSERT_NO_FATAL_FAILURE(OpenSimulator());
+    EXPECT_EQ(dialog.GetDlgItemText(kIdOpenClose), kCloseCaption);
+    EXPECT_FALSE(dialog.IsDlgItemEnabled(kIdPortCombo));
+    EXPECT_TRUE(dialog.IsDlgItemEnabled(kIdReadParams));
+    EXPECT_TRUE(dialog.IsTimerRunning(kStatusTimerId));
+
+    test::Click(dialog, kIdReadParams);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(dialog.GetDlgItemText(kIdDeviceAddr), "1");
+    EXPECT_EQ(dialog.GetDlgItemText(kIdIndexer), "16");
+    EXPECT_EQ(dialog.GetDlgItemText(kIdDriveBaud), "9600");
+    EXPECT_EQ(dialog.GetDlgItemText(kIdDropRangeLine), "降电流:在0-300.0Rpm按扭矩曲线%70扭矩输出");
+    EXPECT_EQ(dialog.IsDlgButtonChecked(kIdZeroHigh), ui::kChecked);
+    EXPECT_TRUE(dialog.IsDlgItemEnabled(kIdSaveParams));
+    EXPECT_EQ(dialog.GetDlgItemText(kIdReceiveLine).rfind("返回03[", 0), 0u)
+        << dialog.GetDlgItemText(kIdReceiveLine);
+
+    // The open wrote the port and the rate of the connection row.
+    wchar_t value[100] = {};
+    GetPrivateProfileStringW(L"PortConfig", L"port", L"", value, 100, L".\\config.ini");
+    EXPECT_EQ(std::wstring(value), std::to_wstring(vexlor::test::ComFromEnvironment("VEXLOR_SIM_COM")));
+    GetPrivateProfileStringW(L"BaudRateConfig", L"BaudRate", L"", value, 100, L".\\config.ini");
+    EXPECT_EQ(std::wstring(value), L"9600");
+    EXPECT_NE(FileText("config.ini").find("[PortConfig]"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, TimerTicksReachThePollWhileTheModalConsoleRuns) {
+    ASSERT_NO_FATAL_FAILURE(OpenSimulator());
+    test::Click(dialog, kIdPolling);
+    ASSERT_EQ(dialog.IsDlgButtonChecked(kIdPolling), ui::kChecked);
+    bool consoleSeen = false;
+    bool polled = false;
+    // Runs inside the console's modal loop: the main window's timer keeps polling the drive.
+    ui::PostTask([&] {
+        consoleSeen = dialog.m_dlgDebug.IsWindowCreated();
+        polled = ui::ProcessEventsUntil(
+            [&] { return dialog.GetDlgItemText(kIdCurPosLine).size() > std::string("CurPos:").size(); },
+            5000);
+        test::Click(dialog.m_dlgDebug, 1); // "退出"
+    });
+    test::Click(dialog, kIdSendModbusCmd);
+    EXPECT_TRUE(consoleSeen);
+    EXPECT_TRUE(polled) << dialog.GetDlgItemText(kIdCurPosLine);
+    EXPECT_FALSE(dialog.m_dlgDebug.IsWindowCreated());
+    EXPECT_EQ(dialog.GetDlgItemText(kIdStateLine).rfind("State:", 0), 0u);
+}
+
+TEST_F(MainWindowTest, ToolTipsComeFromTheFieldHelp) {
+    EXPECT_EQ(test::HoverToolTip(dialog, kIdHoldWhenStopped), "空闲使能:电机不运动的时候，是否锁机");
+    EXPECT_EQ(test::HoverToolTip(dialog, kIdHomeRpmLabel), "找零速度:找零位开关用的速度");
+    EXPECT_EQ(test::HoverToolTip(dialog, kIdHomeRpm), std::nullopt);
+    EXPECT_EQ(test::HoverToolTip(dialog, kIdHome), std::nullopt);
+}
+
+TEST_F(MainWindowTest, EnterInAnEditBoxTakesTheFormAndEndsTheWindow) {
+    test::Type(dialog, kIdTargetPos, "1234");
+    test::Press(dialog, test::Key::Enter);
+    EXPECT_EQ(dialog.m_strTargetPos, "1234");
+    EXPECT_EQ(dialog.GetDlgItemText(kIdTargetPos), "1234");
+    // OK of a window without a loop of its own hides it.
+    EXPECT_FALSE(IsWindowVisible(dialog.impl().hwnd));
+}
+
+TEST_F(MainWindowTest, APortNameTypedIntoTheClosedListSelectsNoEntry) {
+    // The platform's drop-down list follows typed text only while it is dropped down.
+    test::Type(dialog, kIdPortCombo, "COM12");
+    EXPECT_EQ(dialog.GetDlgItemText(kIdPortCombo), "COM12");
+    EXPECT_EQ(dialog.ComboGetCurSel(kIdPortCombo), -1);
+    test::Choose(dialog, kIdPortCombo, 2);
+    EXPECT_EQ(dialog.GetDlgItemText(kIdPortCombo), "COM3");
+    EXPECT_EQ(dialog.ComboGetCurSel(kIdPortCombo), 2);
+}
+
+TEST_F(MainWindowTest, FocusIntoTheHomingSpeedClearsTheSendLineForAValidSubdivision) {
+    dialog.SetDlgItemText(kIdSendLine, "发送码: 01");
+    test::Type(dialog, kIdIndexer, "16");
+    test::Type(dialog, kIdHomeRpm, "60");
+    EXPECT_EQ(dialog.m_strHomeRpm, ""); // taken when the box gained the focus, before typing
+    test::Focus(dialog, kIdRunRpm);
+    test::Focus(dialog, kIdHomeRpm);
+    EXPECT_EQ(dialog.m_strHomeRpm, "60");
+    EXPECT_EQ(dialog.GetDlgItemText(kIdSendLine), "");
+}
+
+} // namespace
+} // namespace vexlor::app
