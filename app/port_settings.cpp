@@ -1,6 +1,7 @@
 #include "app/port_settings.h"
 
 #include "common/text_number.h"
+#include "serial/port_directory.h"
 
 #include <array>
 
@@ -89,7 +90,7 @@ int PortNumberFromText(std::string_view text) {
 }
 
 bool IsDevicePath(std::string_view text) {
-    return !text.empty() && text.front() == '/';
+    return IsDevicePathText(text);
 }
 
 } // namespace vexlor::app

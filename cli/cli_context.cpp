@@ -4,6 +4,7 @@
 #include "cli/traffic_log.h"
 #include "common/text_number.h"
 #include "modbus/transaction_status.h"
+#include "serial/port_directory.h"
 #include "serial/port_table.h"
 #include "serial/serial_backend.h"
 
@@ -50,7 +51,7 @@ bool CliContext::OpenLine(int baud) {
     ResetPortTable();
     SetWriteErrorNotifier([](const std::string &text) { std::cerr << text << '\n'; });
     int slot = -1;
-    if (options.port[0] == '/') {
+    if (IsDevicePathText(options.port)) {
         slot = OpenPortPath(options.port, baud, nullptr);
     } else if (options.port.size() > 3) {
         slot = OpenPort(ParseInt(std::string_view(options.port).substr(3)), baud, nullptr);

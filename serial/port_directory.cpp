@@ -149,4 +149,8 @@ std::vector<PortListing> ListComPorts(int maxNumber) {
     return table;
 }
 
+bool IsDevicePathText(std::string_view text) {
+    return !text.empty() && text.front() == '/';
+}
+
 } // namespace vexlor

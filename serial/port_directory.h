@@ -14,12 +14,17 @@
 // without read or write access finds it (Wine's dosdevices links).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vexlor {
 
 // The user's port folder (created by nobody here; the simulator creates it when it publishes).
 std::string PortLinkFolder();
+
+// Whether a port text typed by the operator names a device by its path rather than as COMn: on POSIX
+// a text that starts with '/', on Windows one that starts with two backslashes (\\.\COM12).
+bool IsDevicePathText(std::string_view text);
 
 // The device path for COMn, or an empty text when there is none (n < 1 included).
 std::string ResolveComPort(int n);

@@ -47,4 +47,8 @@ std::vector<PortListing> ListComPorts(int maxNumber) {
     return table;
 }
 
+bool IsDevicePathText(std::string_view text) {
+    return text.size() >= 2 && text[0] == '\\' && text[1] == '\\';
+}
+
 } // namespace vexlor

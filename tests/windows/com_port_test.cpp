@@ -278,6 +278,13 @@ TEST(ComDirectory, ComNumbersMapToTheDeviceNamespace) {
     EXPECT_EQ(ResolveComPort(-3), "");
 }
 
+TEST(ComDirectory, DevicePathTextsStartWithTwoBackslashes) {
+    EXPECT_TRUE(IsDevicePathText("\\\\.\\COM12"));
+    EXPECT_FALSE(IsDevicePathText("COM12"));
+    EXPECT_FALSE(IsDevicePathText("/dev/ttyUSB0"));
+    EXPECT_FALSE(IsDevicePathText(""));
+}
+
 TEST(ComDirectory, ListingShowsWhichComsExist) {
     const int com = test::ComFromEnvironment("VEXLOR_SIM_COM");
     const int free = test::ComFromEnvironment("VEXLOR_FREE_COM");
