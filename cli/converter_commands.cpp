@@ -8,18 +8,19 @@
 
 namespace vexlor::cli {
 
-void AddConverterCommands(CLI::App& app, CliContext& ctx) {
+void AddConverterCommands(CLI::App &app, CliContext &ctx) {
     static std::string hexText, floatText;
-    auto* h2f = app.add_subcommand("hex2float", "Four hex bytes, most significant first, to a float (\"3f 80 00 00\")");
+    auto *h2f = app.add_subcommand("hex2float",
+                                   "Four hex bytes, most significant first, to a float (\"3f 80 00 00\")");
     h2f->add_option("HEX", hexText, "the bytes, separated by spaces; quote them")->required();
     h2f->callback([&ctx] {
         const HexToFloatResult r = HexToFloat(hexText);
         std::printf("%s\n", r.floatText.c_str());
-        for (const std::string& bad : r.badTokens)
+        for (const std::string &bad : r.badTokens)
             ctx.Fail(kExitUsage, "'" + bad + "' is not a hexadecimal byte (counted as " +
                                      (HexStrToInt(bad) == -1 ? "ff" : "fe") + ")");
     });
-    auto* f2h = app.add_subcommand("float2hex", "A float to its four hex bytes, most significant first");
+    auto *f2h = app.add_subcommand("float2hex", "A float to its four hex bytes, most significant first");
     f2h->add_option("FLOAT", floatText, "the decimal number")->required();
     f2h->callback([] { std::printf("%s\n", FloatToHex(floatText).c_str()); });
 }

@@ -8,12 +8,12 @@
 
 namespace vexlor::cli {
 
-void AddPortsCommand(CLI::App& app, CliContext& ctx) {
-    auto* cmd = app.add_subcommand("ports", "List COM1..COM30 and the devices they map to");
+void AddPortsCommand(CLI::App &app, CliContext &ctx) {
+    auto *cmd = app.add_subcommand("ports", "List COM1..COM30 and the devices they map to");
     cmd->callback([&ctx] {
         (void)ctx;
         std::printf("%-6s %-8s %s\n", "PORT", "STATE", "DEVICE");
-        for (const PortListing& p : ListComPorts(30)) {
+        for (const PortListing &p : ListComPorts(30)) {
             if (p.device.empty())
                 continue;
             std::printf("COM%-3d %-8s %s%s\n", p.number, p.present ? "present" : "missing", p.device.c_str(),

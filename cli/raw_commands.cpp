@@ -20,8 +20,9 @@ struct RawArgs {
 };
 
 // Runs one request (or --repeat of them) on a connected line and sets the exit code.
-void RunRequestForSlave(CliContext& ctx, const std::string& what, const std::function<TransactionStatus()>& request,
-                        const std::function<void()>& onSuccess) {
+void RunRequestForSlave(CliContext &ctx, const std::string &what,
+                        const std::function<TransactionStatus()> &request,
+                        const std::function<void()> &onSuccess) {
     if (!ctx.Connect())
         return;
     RepeatSummary summary;
@@ -44,12 +45,12 @@ void RunRequestForSlave(CliContext& ctx, const std::string& what, const std::fun
 }
 
 // The same for each address of a --slave list in turn.
-void RunRequest(CliContext& ctx, const std::string& what, const std::function<TransactionStatus()>& request,
-                const std::function<void()>& onSuccess) {
+void RunRequest(CliContext &ctx, const std::string &what, const std::function<TransactionStatus()> &request,
+                const std::function<void()> &onSuccess) {
     ctx.ForEachSlave([&] { RunRequestForSlave(ctx, what, request, onSuccess); });
 }
 
-std::optional<std::uint16_t> Register(CliContext& ctx, const std::string& text) {
+std::optional<std::uint16_t> Register(CliContext &ctx, const std::string &text) {
     const auto v = StrictInteger(text, 0, 65535);
     if (!v)
         ctx.Fail(kExitUsage, "register must be a number from 0 to 65535, not '" + text + "'");
@@ -62,7 +63,7 @@ struct RegisterValue {
 };
 
 // REG and a one-register VALUE (signed or unsigned 16-bit); reports what is wrong.
-std::optional<RegisterValue> RegisterAndValue16(CliContext& ctx, const RawArgs& a) {
+std::optional<RegisterValue> RegisterAndValue16(CliContext &ctx, const RawArgs &a) {
     const auto reg = Register(ctx, a.reg);
     const auto value = StrictInteger(a.value, -32768, 65535);
     if (!value)
@@ -72,8 +73,8 @@ std::optional<RegisterValue> RegisterAndValue16(CliContext& ctx, const RawArgs& 
     return RegisterValue{*reg, static_cast<std::uint16_t>(*value)};
 }
 
-void AddRead(CLI::App& raw, CliContext& ctx, RawArgs& a) {
-    auto* cmd = raw.add_subcommand("read", "Function 03: read COUNT holding registers from REG");
+void AddRead(CLI::App &raw, CliContext &ctx, RawArgs &a) {
+    auto *cmd = raw.add_subcommand("read", "Function 03: read COUNT holding registers from REG");
     cmd->add_option("REG", a.reg, "first register (decimal)")->required();
     cmd->add_option("COUNT", a.count, "number of registers, 1 to 125")->required();
     cmd->callback([&ctx, &a] {
@@ -89,25 +90,27 @@ void AddRead(CLI::App& raw, CliContext& ctx, RawArgs& a) {
             ctx, "read", [&] { return Read03(ctx.line(), ctx.slave(), *reg, n, reply); },
             [&] {
                 for (int i = 0; i < n; ++i) {
-                    const unsigned v = static_cast<unsigned>(reply.data[3 + 2 * i] << 8 | reply.data[4 + 2 * i]);
+                    const unsigned v =
+                        static_cast<unsigned>(reply.data[3 + 2 * i] << 8 | reply.data[4 + 2 * i]);
                     std::printf("%u = %u (0x%04x)\n", *reg + i, v, v);
                 }
             });
     });
 }
 
-void AddWrite(CLI::App& raw, CliContext& ctx, RawArgs& a) {
-    auto* cmd = raw.add_subcommand("write", "Function 06: write VALUE into register REG");
+void AddWrite(CLI::App &raw, CliContext &ctx, RawArgs &a) {
+    auto *cmd = raw.add_subcommand("write", "Function 06: write VALUE into register REG");
     cmd->add_option("REG", a.reg, "register (decimal)")->required();
     cmd->add_option("VALUE", a.value, "value, -32768 to 65535")->required();
     cmd->callback([&ctx, &a] {
         if (const auto rv = RegisterAndValue16(ctx, a))
-            RunRequest(ctx, "write", [&] { return Write06(ctx.line(), ctx.slave(), rv->reg, rv->value); }, nullptr);
+            RunRequest(
+                ctx, "write", [&] { return Write06(ctx.line(), ctx.slave(), rv->reg, rv->value); }, nullptr);
     });
 }
 
-void AddWrite16(CLI::App& raw, CliContext& ctx, RawArgs& a) {
-    auto* cmd = raw.add_subcommand("write16", "Function 16: write VALUE into the one register REG");
+void AddWrite16(CLI::App &raw, CliContext &ctx, RawArgs &a) {
+    auto *cmd = raw.add_subcommand("write16", "Function 16: write VALUE into the one register REG");
     cmd->add_option("REG", a.reg, "register (decimal)")->required();
     cmd->add_option("VALUE", a.value, "value, -32768 to 65535")->required();
     cmd->callback([&ctx, &a] {
@@ -126,10 +129,12 @@ void AddWrite16(CLI::App& raw, CliContext& ctx, RawArgs& a) {
     });
 }
 
-void AddWrite32(CLI::App& raw, CliContext& ctx, RawArgs& a) {
-    auto* cmd = raw.add_subcommand("write32", "Function 16: write a 32-bit VALUE into REG and REG+1 (high word first)");
+void AddWrite32(CLI::App &raw, CliContext &ctx, RawArgs &a) {
+    auto *cmd = raw.add_subcommand("write32",
+                                   "Function 16: write a 32-bit VALUE into REG and REG+1 (high word first)");
     cmd->add_option("REG", a.reg, "first register (decimal)")->required();
-    cmd->add_option("VALUE", a.value, "integer (-2147483648 to 4294967295), or a decimal with --float")->required();
+    cmd->add_option("VALUE", a.value, "integer (-2147483648 to 4294967295), or a decimal with --float")
+        ->required();
     cmd->add_flag("--float", a.asFloat, "send VALUE as an IEEE 754 single-precision float");
     cmd->callback([&ctx, &a] {
         const auto reg = Register(ctx, a.reg);
@@ -145,8 +150,9 @@ void AddWrite32(CLI::App& raw, CliContext& ctx, RawArgs& a) {
             pattern = static_cast<std::uint32_t>(*i);
         }
         if (!pattern)
-            ctx.Fail(kExitUsage, std::string("value must be ") + (a.asFloat ? "a decimal number" : "a 32-bit integer") +
-                                     ", not '" + a.value + "'");
+            ctx.Fail(kExitUsage, std::string("value must be ") +
+                                     (a.asFloat ? "a decimal number" : "a 32-bit integer") + ", not '" +
+                                     a.value + "'");
         if (!reg || !pattern)
             return;
         RunRequest(
@@ -162,9 +168,9 @@ void AddWrite32(CLI::App& raw, CliContext& ctx, RawArgs& a) {
 
 } // namespace
 
-void AddRawCommands(CLI::App& app, CliContext& ctx) {
+void AddRawCommands(CLI::App &app, CliContext &ctx) {
     static RawArgs args;
-    auto* raw = app.add_subcommand("raw", "Hand-made requests, sent as the debug console sends them");
+    auto *raw = app.add_subcommand("raw", "Hand-made requests, sent as the debug console sends them");
     raw->require_subcommand(1);
     AddRead(*raw, ctx, args);
     AddWrite(*raw, ctx, args);

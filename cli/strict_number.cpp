@@ -6,7 +6,7 @@
 namespace vexlor::cli {
 namespace {
 
-std::string Trimmed(const std::string& text) {
+std::string Trimmed(const std::string &text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string::npos)
         return {};
@@ -16,7 +16,7 @@ std::string Trimmed(const std::string& text) {
 
 } // namespace
 
-std::optional<std::int64_t> StrictInteger(const std::string& text, std::int64_t min, std::int64_t max) {
+std::optional<std::int64_t> StrictInteger(const std::string &text, std::int64_t min, std::int64_t max) {
     std::string t = Trimmed(text);
     if (!t.empty() && t[0] == '+')
         t.erase(0, 1);
@@ -27,7 +27,7 @@ std::optional<std::int64_t> StrictInteger(const std::string& text, std::int64_t 
     return value;
 }
 
-std::optional<double> StrictDecimal(const std::string& text) {
+std::optional<double> StrictDecimal(const std::string &text) {
     std::string t = Trimmed(text);
     if (!t.empty() && t[0] == '+')
         t.erase(0, 1);

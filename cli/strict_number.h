@@ -9,9 +9,9 @@
 namespace vexlor::cli {
 
 // A whole decimal number in [min, max], nothing else around it (leading/trailing blanks allowed).
-std::optional<std::int64_t> StrictInteger(const std::string& text, std::int64_t min, std::int64_t max);
+std::optional<std::int64_t> StrictInteger(const std::string &text, std::int64_t min, std::int64_t max);
 
 // A decimal number (digits, optional point and exponent), nothing else around it.
-std::optional<double> StrictDecimal(const std::string& text);
+std::optional<double> StrictDecimal(const std::string &text);
 
 } // namespace vexlor::cli

@@ -8,11 +8,15 @@
 namespace vexlor {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Skips leading blanks and an optional sign; returns true for a minus sign.
-bool SkipBlanksAndSign(std::string_view text, std::size_t& i) {
+bool SkipBlanksAndSign(std::string_view text, std::size_t &i) {
     while (i < text.size() && IsBlank(text[i]))
         ++i;
     bool negative = false;
@@ -31,7 +35,7 @@ std::size_t SkipDigits(std::string_view text, std::size_t i) {
 
 // Rough decimal order of magnitude of a scanned number (digits, point, exponent): positive when the
 // value is at least 1. Used only to tell an overflow from an underflow.
-long DecimalMagnitude(const std::string& number) {
+long DecimalMagnitude(const std::string &number) {
     long exponent = 0;
     const auto ePos = number.find_first_of("eE");
     if (ePos != std::string::npos)
@@ -96,6 +100,8 @@ double ParseDecimal(std::string_view text) {
     return negative ? -value : value;
 }
 
-float ParseFloat(std::string_view text) { return static_cast<float>(ParseDecimal(text)); }
+float ParseFloat(std::string_view text) {
+    return static_cast<float>(ParseDecimal(text));
+}
 
 } // namespace vexlor

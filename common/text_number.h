@@ -26,7 +26,11 @@ double ParseDecimal(std::string_view text);
 float ParseFloat(std::string_view text);
 
 // Low 8 and low 16 bits of an integer text: the cut that addresses and registers take.
-inline std::uint8_t ParseLow8(std::string_view text) { return static_cast<std::uint8_t>(ParseInt(text)); }
-inline std::uint16_t ParseLow16(std::string_view text) { return static_cast<std::uint16_t>(ParseInt(text)); }
+inline std::uint8_t ParseLow8(std::string_view text) {
+    return static_cast<std::uint8_t>(ParseInt(text));
+}
+inline std::uint16_t ParseLow16(std::string_view text) {
+    return static_cast<std::uint16_t>(ParseInt(text));
+}
 
 } // namespace vexlor

@@ -11,7 +11,7 @@
 namespace vexlor {
 namespace {
 
-TransactionStatus ReadEightByteReply(const ModbusLine& line, const char* receivePrefix) {
+TransactionStatus ReadEightByteReply(const ModbusLine &line, const char *receivePrefix) {
     std::uint8_t reply[8] = {};
     const int n = ReadPort(line.slot, reply, 8, kConsoleWriteTimeoutMs);
     if (n < 3)
@@ -27,8 +27,8 @@ TransactionStatus ReadEightByteReply(const ModbusLine& line, const char* receive
 
 } // namespace
 
-TransactionStatus Read03(const ModbusLine& line, std::uint8_t address, std::uint16_t firstRegister,
-                         std::uint16_t count, FrameBuffer& reply) {
+TransactionStatus Read03(const ModbusLine &line, std::uint8_t address, std::uint16_t firstRegister,
+                         std::uint16_t count, FrameBuffer &reply) {
     std::uint8_t request[8];
     BuildReadRequest(address, firstRegister, count, request);
     reply.Clear();
@@ -51,7 +51,8 @@ TransactionStatus Read03(const ModbusLine& line, std::uint8_t address, std::uint
     return kStatusOk;
 }
 
-TransactionStatus Write06(const ModbusLine& line, std::uint8_t address, std::uint16_t reg, std::uint16_t value) {
+TransactionStatus Write06(const ModbusLine &line, std::uint8_t address, std::uint16_t reg,
+                          std::uint16_t value) {
     std::uint8_t request[8];
     BuildWriteSingleRequest(address, reg, value, request);
     line.echo.Send(EchoLine("发送码[06]:", request, 8));
@@ -59,8 +60,8 @@ TransactionStatus Write06(const ModbusLine& line, std::uint8_t address, std::uin
     return ReadEightByteReply(line, "返回码06[8]:");
 }
 
-TransactionStatus Write16(const ModbusLine& line, std::uint8_t address, std::uint16_t firstRegister,
-                          std::uint16_t count, FrameBuffer& request) {
+TransactionStatus Write16(const ModbusLine &line, std::uint8_t address, std::uint16_t firstRegister,
+                          std::uint16_t count, FrameBuffer &request) {
     if (!BuildWriteMultipleRequest(address, firstRegister, count, request)) {
         line.echo.Send("发送码16]: not sent, " + std::to_string(count) + " registers do not fit one request");
         return kStatusNotSent;

@@ -17,8 +17,8 @@ std::int32_t HexStrToInt(std::string_view token);
 // The result of the hexadecimal-to-float conversion, with the tokens that were not hexadecimal numbers
 // (empty tokens, a sign alone, other characters), so the console can tell the operator.
 struct HexToFloatResult {
-    std::string floatText;           // "%0.2f" of the value
-    std::uint32_t pattern = 0;       // the 32-bit pattern assembled from the tokens
+    std::string floatText;     // "%0.2f" of the value
+    std::uint32_t pattern = 0; // the 32-bit pattern assembled from the tokens
     std::vector<std::string> badTokens;
 };
 

@@ -11,16 +11,16 @@ namespace vexlor::fuzz {
 
 class ScriptedBackend : public SerialBackend {
   public:
-    void Feed(const std::uint8_t* data, std::size_t size);
-    PortHandle Open(const std::string&, int) override { return 1; }
+    void Feed(const std::uint8_t *data, std::size_t size);
+    PortHandle Open(const std::string &, int) override { return 1; }
     bool Close(PortHandle) override { return true; }
-    int Write(PortHandle, const std::uint8_t*, int length) override { return length; }
+    int Write(PortHandle, const std::uint8_t *, int length) override { return length; }
     // Each read takes a length byte from the script, then up to that many (and up to count) bytes.
-    int Read(PortHandle, std::uint8_t* buffer, int count, int timeoutMs) override;
+    int Read(PortHandle, std::uint8_t *buffer, int count, int timeoutMs) override;
     void PurgeInput(PortHandle) override {}
 
   private:
-    const std::uint8_t* data_ = nullptr;
+    const std::uint8_t *data_ = nullptr;
     std::size_t size_ = 0;
 };
 

@@ -20,7 +20,7 @@ constexpr auto kTable = MakeTable();
 
 } // namespace
 
-std::uint16_t ModbusCrc16(const std::uint8_t* data, std::int32_t length) {
+std::uint16_t ModbusCrc16(const std::uint8_t *data, std::int32_t length) {
     unsigned crc = 0xFFFF;
     for (std::int32_t i = 0; i < length; ++i)
         crc = (crc >> 8) ^ kTable[(crc ^ data[i]) & 0xFFu];

@@ -2,7 +2,7 @@
 
 namespace vexlor {
 
-std::string EchoLine(std::string_view prefix, const std::uint8_t* bytes, int count) {
+std::string EchoLine(std::string_view prefix, const std::uint8_t *bytes, int count) {
     static const char kHex[] = "0123456789abcdef";
     std::string line(prefix);
     line.reserve(prefix.size() + 3 * static_cast<std::size_t>(count > 0 ? count : 0));
@@ -15,7 +15,7 @@ std::string EchoLine(std::string_view prefix, const std::uint8_t* bytes, int cou
 }
 
 std::string EchoLineWithLength(std::string_view prefixBefore, int length, std::string_view prefixAfter,
-                               const std::uint8_t* bytes, int count) {
+                               const std::uint8_t *bytes, int count) {
     std::string prefix(prefixBefore);
     prefix += std::to_string(length);
     prefix += prefixAfter;

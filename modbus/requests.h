@@ -18,7 +18,8 @@ inline std::uint8_t ExpectedReadReplyLength(std::uint16_t count) {
 }
 
 // Function 03: slave, 03, first register, count, CRC (8 bytes).
-void BuildReadRequest(std::uint8_t slave, std::uint16_t firstRegister, std::uint16_t count, std::uint8_t out[8]);
+void BuildReadRequest(std::uint8_t slave, std::uint16_t firstRegister, std::uint16_t count,
+                      std::uint8_t out[8]);
 
 // Function 06: slave, 06, register, value, CRC (8 bytes).
 void BuildWriteSingleRequest(std::uint8_t slave, std::uint16_t reg, std::uint16_t value, std::uint8_t out[8]);
@@ -28,6 +29,6 @@ void BuildWriteSingleRequest(std::uint8_t slave, std::uint16_t reg, std::uint16_
 // txLength ((B + 9) in 8 bits). Returns false and changes nothing when the request would not fit the
 // data area (a byte count 2N, in 8 bits, above 246: counts 124 to 127 and their kin modulo 128).
 bool BuildWriteMultipleRequest(std::uint8_t slave, std::uint16_t firstRegister, std::uint16_t count,
-                               FrameBuffer& request);
+                               FrameBuffer &request);
 
 } // namespace vexlor

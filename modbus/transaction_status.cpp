@@ -2,7 +2,7 @@
 
 namespace vexlor {
 
-const char* TransactionStatusMeaning(TransactionStatus status) {
+const char *TransactionStatusMeaning(TransactionStatus status) {
     switch (status) {
     case kStatusOk:
         return "success";

@@ -18,7 +18,7 @@ TransactionStatus CheckWriteReply(const std::uint8_t reply[8], int n) {
     return kStatusOk;
 }
 
-TransactionStatus ReadWriteReply(const ModbusLine& line, const char* receivePrefix, int timeoutMs) {
+TransactionStatus ReadWriteReply(const ModbusLine &line, const char *receivePrefix, int timeoutMs) {
     std::uint8_t reply[8] = {};
     const int n = ReadPort(line.slot, reply, 8, timeoutMs);
     const TransactionStatus status = CheckWriteReply(reply, n);
@@ -29,8 +29,9 @@ TransactionStatus ReadWriteReply(const ModbusLine& line, const char* receivePref
 
 } // namespace
 
-TransactionStatus ReadHoldingRegisters(const ModbusLine& line, std::uint8_t slave, std::uint16_t firstRegister,
-                                       std::uint16_t count, FrameBuffer& reply, std::uint8_t& sendStatus) {
+TransactionStatus ReadHoldingRegisters(const ModbusLine &line, std::uint8_t slave,
+                                       std::uint16_t firstRegister, std::uint16_t count, FrameBuffer &reply,
+                                       std::uint8_t &sendStatus) {
     sendStatus = kStatusOk;
     std::uint8_t request[8];
     BuildReadRequest(slave, firstRegister, count, request);
@@ -56,7 +57,7 @@ TransactionStatus ReadHoldingRegisters(const ModbusLine& line, std::uint8_t slav
     return kStatusOk;
 }
 
-TransactionStatus WriteSingleRegister(const ModbusLine& line, std::uint8_t slave, std::uint16_t reg,
+TransactionStatus WriteSingleRegister(const ModbusLine &line, std::uint8_t slave, std::uint16_t reg,
                                       std::uint16_t value, int timeoutMs) {
     std::uint8_t request[8];
     BuildWriteSingleRequest(slave, reg, value, request);
@@ -65,8 +66,8 @@ TransactionStatus WriteSingleRegister(const ModbusLine& line, std::uint8_t slave
     return ReadWriteReply(line, "Function Code06[8]:", timeoutMs);
 }
 
-TransactionStatus WriteMultipleRegisters(const ModbusLine& line, std::uint8_t slave, std::uint16_t firstRegister,
-                                         FrameBuffer& request, int timeoutMs) {
+TransactionStatus WriteMultipleRegisters(const ModbusLine &line, std::uint8_t slave,
+                                         std::uint16_t firstRegister, FrameBuffer &request, int timeoutMs) {
     BuildWriteMultipleRequest(slave, firstRegister, 2, request);
     line.echo.Send(EchoLine("Send[Function Code16]:", request.data, request.txLength));
     WritePort(line.slot, request.data, request.txLength);

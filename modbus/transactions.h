@@ -29,18 +29,19 @@ constexpr int kReadReplyTimeoutMs = 2000;
 // without a read). The reply buffer is cleared before the read; on status 0 the reply frame lies in
 // reply.data from byte 0 (address, 03, byte count, register values high byte first).
 // Longest wait: 30 ms x (2N + 5) + 2000 ms. Receive line: "返回03[L]:" and the L reply bytes.
-TransactionStatus ReadHoldingRegisters(const ModbusLine& line, std::uint8_t slave, std::uint16_t firstRegister,
-                                       std::uint16_t count, FrameBuffer& reply, std::uint8_t& sendStatus);
+TransactionStatus ReadHoldingRegisters(const ModbusLine &line, std::uint8_t slave,
+                                       std::uint16_t firstRegister, std::uint16_t count, FrameBuffer &reply,
+                                       std::uint8_t &sendStatus);
 
 // Function 06. The result of the write is not looked at: an unsent request shows as 1 from the read.
 // Longest wait: 240 ms + timeoutMs. Send line "Send[Function Code:06]:", receive line "Function Code06[8]:".
-TransactionStatus WriteSingleRegister(const ModbusLine& line, std::uint8_t slave, std::uint16_t reg,
+TransactionStatus WriteSingleRegister(const ModbusLine &line, std::uint8_t slave, std::uint16_t reg,
                                       std::uint16_t value, int timeoutMs);
 
 // Function 16 of two registers (firstRegister and the next); the caller has put the four data bytes
 // into request.data[7..10] (PutValue32). Fills the header, CRC and txLength (13).
 // Longest wait: 240 ms + timeoutMs. Send line "Send[Function Code16]:", receive line "Function Code16[8]:".
-TransactionStatus WriteMultipleRegisters(const ModbusLine& line, std::uint8_t slave, std::uint16_t firstRegister,
-                                         FrameBuffer& request, int timeoutMs);
+TransactionStatus WriteMultipleRegisters(const ModbusLine &line, std::uint8_t slave,
+                                         std::uint16_t firstRegister, FrameBuffer &request, int timeoutMs);
 
 } // namespace vexlor

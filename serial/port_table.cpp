@@ -8,7 +8,7 @@
 
 namespace vexlor {
 
-const char* const kWriteErrorText = "无效句柄，请查看串口是否已经打开!";
+const char *const kWriteErrorText = "无效句柄，请查看串口是否已经打开!";
 
 namespace {
 
@@ -16,9 +16,11 @@ std::array<PortSlot, kPortSlotCount> g_table{};
 // One recursive mutex per slot serialises writes; the same thread may take it again (a write from a
 // nested event loop while a write-error message is shown).
 std::array<std::shared_ptr<std::recursive_mutex>, kPortSlotCount> g_mutex;
-std::function<void(const std::string&)> g_writeErrorNotifier;
+std::function<void(const std::string &)> g_writeErrorNotifier;
 
-bool ValidIndex(int slot) { return static_cast<unsigned>(slot) < static_cast<unsigned>(kPortSlotCount); }
+bool ValidIndex(int slot) {
+    return static_cast<unsigned>(slot) < static_cast<unsigned>(kPortSlotCount);
+}
 
 int FirstFreeSlot() {
     for (int i = 0; i < kPortSlotCount; ++i)
@@ -27,7 +29,7 @@ int FirstFreeSlot() {
     return -2;
 }
 
-int OpenInSlot(const std::string& path, int port, int baudRate, const void* owner) {
+int OpenInSlot(const std::string &path, int port, int baudRate, const void *owner) {
     const int slot = FirstFreeSlot();
     if (slot < 0)
         return slot;
@@ -36,7 +38,7 @@ int OpenInSlot(const std::string& path, int port, int baudRate, const void* owne
     const PortHandle handle = CurrentSerialBackend().Open(path, baudRate);
     if (handle == 0)
         return -1;
-    PortSlot& s = g_table[slot];
+    PortSlot &s = g_table[slot];
     s.nPort = port;
     s.nBaudRate = baudRate;
     s.nParity = 0;
@@ -52,10 +54,12 @@ int OpenInSlot(const std::string& path, int port, int baudRate, const void* owne
 
 } // namespace
 
-PortSlot* SerialPortTable() { return g_table.data(); }
+PortSlot *SerialPortTable() {
+    return g_table.data();
+}
 
 void ResetPortTable() {
-    for (PortSlot& s : g_table) {
+    for (PortSlot &s : g_table) {
         s.nPort = 0;
         s.nBaudRate = 9600;
         s.nParity = 0;
@@ -68,20 +72,20 @@ void ResetPortTable() {
     }
 }
 
-int OpenPort(int port, int baudRate, const void* owner) {
+int OpenPort(int port, int baudRate, const void *owner) {
     if (FirstFreeSlot() < 0)
         return -2;
     return OpenInSlot(ResolveComPort(port), port, baudRate, owner);
 }
 
-int OpenPortPath(const std::string& devicePath, int baudRate, const void* owner) {
+int OpenPortPath(const std::string &devicePath, int baudRate, const void *owner) {
     return OpenInSlot(devicePath, 0, baudRate, owner);
 }
 
 int ClosePort(int slot) {
     if (!ValidIndex(slot))
         return 0;
-    PortSlot& s = g_table[slot];
+    PortSlot &s = g_table[slot];
     if (s.bOpen == 1 && CurrentSerialBackend().Close(s.hComm)) {
         g_mutex[slot].reset();
         s.hComm = 0;
@@ -95,7 +99,7 @@ int ClosePort(int slot) {
     return -1;
 }
 
-int WritePort(int slot, const std::uint8_t* data, int length) {
+int WritePort(int slot, const std::uint8_t *data, int length) {
     if (!ValidIndex(slot) || g_table[slot].hComm == 0 || !g_mutex[slot])
         return 0;
     // Hold our own reference: a close from a nested event loop must not destroy a mutex we hold.
@@ -112,7 +116,7 @@ int WritePort(int slot, const std::uint8_t* data, int length) {
     return written;
 }
 
-int ReadPort(int slot, std::uint8_t* buffer, int count, int timeoutMs) {
+int ReadPort(int slot, std::uint8_t *buffer, int count, int timeoutMs) {
     if (!ValidIndex(slot) || g_table[slot].hComm == 0 || count <= 0)
         return 0;
     return CurrentSerialBackend().Read(g_table[slot].hComm, buffer, count, timeoutMs);
@@ -123,7 +127,7 @@ void PurgePortInput(int slot) {
         CurrentSerialBackend().PurgeInput(g_table[slot].hComm);
 }
 
-void SetWriteErrorNotifier(std::function<void(const std::string&)> notifier) {
+void SetWriteErrorNotifier(std::function<void(const std::string &)> notifier) {
     g_writeErrorNotifier = std::move(notifier);
 }
 

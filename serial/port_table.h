@@ -29,14 +29,14 @@ struct PortSlot {
     std::int32_t nStopBits = 0;   // 0 = one stop bit
     PortHandle hComm = 0;         // 0 while the slot holds no port
     std::int32_t bOpen = 0;       // 1 while the slot holds an open port
-    const void* pOwner = nullptr; // the window (or other owner) that opened the port; never read back
+    const void *pOwner = nullptr; // the window (or other owner) that opened the port; never read back
     std::string devicePath;       // the device the slot was opened on, for messages and listings
 };
 
 // The one table of the process (static storage; all fields zero before the first reset).
 // Slot records may be read directly (the parameter read purges the receive queue of hComm); only the
 // operations below change them.
-PortSlot* SerialPortTable();
+PortSlot *SerialPortTable();
 
 // Puts every slot into its reset state: nPort 0, nBaudRate 9600, nParity 0, nByteSize 8, nStopBits 0,
 // hComm 0, bOpen 0, pOwner none. Does not close devices that are still open.
@@ -48,11 +48,11 @@ void ResetPortTable();
 // does not exist, is busy or is refused by the system (the table is unchanged). A speed the driver
 // refuses leaves the line at its previous speed and the open still succeeds. Any pending input and
 // output is discarded after the open.
-int OpenPort(int port, int baudRate, const void* owner);
+int OpenPort(int port, int baudRate, const void *owner);
 
 // As OpenPort, for a device given by its path (a text that starts with '/'; on Windows any device path,
 // such as \\.\COM12). nPort is 0 in the slot.
-int OpenPortPath(const std::string& devicePath, int baudRate, const void* owner);
+int OpenPortPath(const std::string &devicePath, int baudRate, const void *owner);
 
 // Returns 1 when the slot's port was closed; -1 when the slot holds no open port or closing failed
 // (the slot then keeps hComm and bOpen); 0 when the index is outside 0..9.
@@ -63,7 +63,7 @@ int ClosePort(int slot);
 // write-error notifier is called with kWriteErrorText before 0 is returned; the slot stays open.
 // Writes to one slot are serialised by the slot's recursive mutex, so a write started from a nested
 // event loop on the same thread goes ahead.
-int WritePort(int slot, const std::uint8_t* data, int length);
+int WritePort(int slot, const std::uint8_t *data, int length);
 
 // Receives up to count bytes into buffer. Returns the number of bytes received, 0..count; 0 at once
 // when the index is outside 0..9, the slot holds no port, or count is 0 (or negative).
@@ -71,16 +71,16 @@ int WritePort(int slot, const std::uint8_t* data, int length);
 // after at least one byte has arrived, or at the latest 30 ms x count + timeoutMs after it started;
 // it returns what has arrived by then. A hang-up or an unplugged device ends the read at once with what
 // has arrived. The read never waits busily.
-int ReadPort(int slot, std::uint8_t* buffer, int count, int timeoutMs);
+int ReadPort(int slot, std::uint8_t *buffer, int count, int timeoutMs);
 
 // Drops every byte waiting in the slot's receive queue. No effect on a slot without a port.
 void PurgePortInput(int slot);
 
 // The message shown for a failed write of an open port.
-extern const char* const kWriteErrorText; // "无效句柄，请查看串口是否已经打开!"
+extern const char *const kWriteErrorText; // "无效句柄，请查看串口是否已经打开!"
 
 // Installs the function that shows the write-error message (a message box in the GUI, a line on
 // standard error in the CLI). An empty function shows nothing.
-void SetWriteErrorNotifier(std::function<void(const std::string&)> notifier);
+void SetWriteErrorNotifier(std::function<void(const std::string &)> notifier);
 
 } // namespace vexlor

@@ -31,7 +31,8 @@ WaitResult WaitFor(int fd, short events, Clock::time_point deadline) {
         pollfd p{fd, events, 0};
         // The kernel may let a long wait end up to 0.1 % late (timer slack); slices of at most 100 ms
         // keep a 2 s time-out within a fraction of a millisecond.
-        const timespec left = ToTimespec(std::min<Clock::duration>(deadline - now, std::chrono::milliseconds(100)));
+        const timespec left =
+            ToTimespec(std::min<Clock::duration>(deadline - now, std::chrono::milliseconds(100)));
         const int rc = ::ppoll(&p, 1, &left, nullptr);
         if (rc < 0) {
             if (errno == EINTR)

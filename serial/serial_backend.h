@@ -18,25 +18,25 @@ class SerialBackend {
     // Opens the device exclusively, raw 8-N-1 without flow control, at baudRate where the driver
     // takes it (a refused speed is ignored), discards pending input and output.
     // Returns a non-zero handle, or 0 when the device cannot be opened.
-    virtual PortHandle Open(const std::string& devicePath, int baudRate) = 0;
+    virtual PortHandle Open(const std::string &devicePath, int baudRate) = 0;
 
     // Closes the device. Returns false when closing failed.
     virtual bool Close(PortHandle handle) = 0;
 
     // Writes all bytes (blocking). Returns the count written, or -1 on an error.
-    virtual int Write(PortHandle handle, const std::uint8_t* data, int length) = 0;
+    virtual int Write(PortHandle handle, const std::uint8_t *data, int length) = 0;
 
     // Reads with the table's time-out rule (see ReadPort). count >= 1. Returns the count received.
-    virtual int Read(PortHandle handle, std::uint8_t* buffer, int count, int timeoutMs) = 0;
+    virtual int Read(PortHandle handle, std::uint8_t *buffer, int count, int timeoutMs) = 0;
 
     // Drops pending input.
     virtual void PurgeInput(PortHandle handle) = 0;
 };
 
 // The backend the table uses; the platform's own unless a test installed another.
-SerialBackend& CurrentSerialBackend();
+SerialBackend &CurrentSerialBackend();
 
 // Installs a backend (nullptr restores the platform's own). The caller keeps it alive while installed.
-void SetSerialBackend(SerialBackend* backend);
+void SetSerialBackend(SerialBackend *backend);
 
 } // namespace vexlor

@@ -15,17 +15,19 @@ namespace {
 
 class RawCommandTest : public ::testing::Test {
   protected:
-    CliRun Run(const std::vector<std::string>& args) { return cli.Run(args); }
+    CliRun Run(const std::vector<std::string> &args) { return cli.Run(args); }
     ScratchDir dir;
     CliProcess cli{dir};
 };
 
 TEST_F(RawCommandTest, TracedReadPrintsBothEchoLinesAndTheValues) {
     SimProcess sim;
-    const CliRun run = Run({"--port", sim.devicePath(), "--slave", "1", "--trace", "raw", "read", "3000", "4"});
+    const CliRun run =
+        Run({"--port", sim.devicePath(), "--slave", "1", "--trace", "raw", "read", "3000", "4"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("发送码[03]: 01 03 0b b8 00 04 c6 08\n返回码03[13]: 01 03 08 00 01 00 10 00 00 25 80"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("发送码[03]: 01 03 0b b8 00 04 c6 08\n返回码03[13]: 01 03 08 00 01 00 10 00 00 25 80"),
+        std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("3001 = 16 (0x0010)"), std::string::npos) << run.out;
 }
@@ -37,8 +39,10 @@ TEST_F(RawCommandTest, WritesReachTheDrive) {
     EXPECT_EQ(Run({"--port", sim.devicePath(), "raw", "write16", "3001", "32"}).exitCode, 0);
     const CliRun read = Run({"--port", sim.devicePath(), "raw", "read", "3036", "2"});
     EXPECT_NE(read.out.find("3036 = 17302 (0x4396)\n3037 = 0 (0x0000)"), std::string::npos) << read.out;
-    EXPECT_NE(Run({"--port", sim.devicePath(), "raw", "read", "3020", "1"}).out.find("3020 = 65535"), std::string::npos);
-    EXPECT_NE(Run({"--port", sim.devicePath(), "raw", "read", "3001", "1"}).out.find("3001 = 32"), std::string::npos);
+    EXPECT_NE(Run({"--port", sim.devicePath(), "raw", "read", "3020", "1"}).out.find("3020 = 65535"),
+              std::string::npos);
+    EXPECT_NE(Run({"--port", sim.devicePath(), "raw", "read", "3001", "1"}).out.find("3001 = 32"),
+              std::string::npos);
 }
 
 TEST_F(RawCommandTest, SilentLineFailsWithStatusOneAfterTheTimeOut) {
@@ -69,7 +73,7 @@ TEST_F(RawCommandTest, RepeatCountsFailures) {
 
 TEST_F(RawCommandTest, BadUsageExitsTwoWithoutTouchingTheLine) {
     PtyPair line;
-    for (const std::vector<std::string>& args :
+    for (const std::vector<std::string> &args :
          {std::vector<std::string>{"--port", line.slavePath(), "raw", "read", "abc", "4"},
           {"--port", line.slavePath(), "raw", "read", "3000", "126"},
           {"--port", line.slavePath(), "raw", "write", "1", "70000"},

@@ -66,7 +66,8 @@ TEST_F(ConsoleTransactionTest, Write06AndWrite16WithConsolePrefixes) {
 }
 
 TEST_F(ConsoleTransactionTest, WriteRepliesCheckedLengthFirst) {
-    pty.AnswerRequests({{{0x01, 0x06, 0x00, 0x01, 0x00, 0x03, 0x98}}, {{0x01, 0x06, 0x00, 0x01, 0x00, 0x03, 0x98, 0x0c}}});
+    pty.AnswerRequests(
+        {{{0x01, 0x06, 0x00, 0x01, 0x00, 0x03, 0x98}}, {{0x01, 0x06, 0x00, 0x01, 0x00, 0x03, 0x98, 0x0c}}});
     EXPECT_EQ(Write06(line, 1, 1, 3), kStatusLength);
     EXPECT_EQ(Write06(line, 1, 1, 3), kStatusCrc);
     pty.WaitRequests();
@@ -84,7 +85,7 @@ TEST_F(ConsoleTransactionTest, BroadcastGetsNoReply) {
 TEST(ConsoleWrite16, CountThatDoesNotFitIsRefusedUnsent) {
     ModbusLine line;
     std::string sent;
-    line.echo.sendLine = [&](const std::string& l) { sent = l; };
+    line.echo.sendLine = [&](const std::string &l) { sent = l; };
     FrameBuffer request;
     EXPECT_EQ(Write16(line, 1, 0, 124, request), kStatusNotSent);
     EXPECT_NE(sent.find("not sent"), std::string::npos);

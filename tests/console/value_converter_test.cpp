@@ -9,24 +9,27 @@ namespace vexlor {
 namespace {
 
 struct TokenCase {
-    const char* token;
+    const char *token;
     std::int32_t value;
 };
 
 class HexStrToIntTest : public ::testing::TestWithParam<TokenCase> {};
 
-TEST_P(HexStrToIntTest, ReadsSignedHex) { EXPECT_EQ(HexStrToInt(GetParam().token), GetParam().value); }
+TEST_P(HexStrToIntTest, ReadsSignedHex) {
+    EXPECT_EQ(HexStrToInt(GetParam().token), GetParam().value);
+}
 
 INSTANTIATE_TEST_SUITE_P(Tokens, HexStrToIntTest,
-                         ::testing::Values(TokenCase{"", -1}, TokenCase{"+", -1}, TokenCase{"-", -1}, TokenCase{"3f", 0x3f},
-                                           TokenCase{"3F", 0x3f}, TokenCase{"+3f", 0x3f}, TokenCase{"-3f", -0x3f},
+                         ::testing::Values(TokenCase{"", -1}, TokenCase{"+", -1}, TokenCase{"-", -1},
+                                           TokenCase{"3f", 0x3f}, TokenCase{"3F", 0x3f},
+                                           TokenCase{"+3f", 0x3f}, TokenCase{"-3f", -0x3f},
                                            TokenCase{"0x3f", -2}, TokenCase{"3g", -2}, TokenCase{"+-1", -2},
                                            TokenCase{"ffffffff", -1}, TokenCase{"123456789", 0x23456789},
                                            TokenCase{"3f800000", 0x3f800000}));
 
 struct HexCase {
-    const char* hex;
-    const char* text;
+    const char *hex;
+    const char *text;
     std::size_t badTokens;
 };
 
@@ -60,20 +63,24 @@ TEST(HexToFloat, BadTokensCountAsFfOrFe) {
 }
 
 struct FloatCase {
-    const char* text;
-    const char* hex;
+    const char *text;
+    const char *hex;
 };
 
 class FloatToHexTest : public ::testing::TestWithParam<FloatCase> {};
 
-TEST_P(FloatToHexTest, GivesFourBytes) { EXPECT_EQ(FloatToHex(GetParam().text), GetParam().hex); }
+TEST_P(FloatToHexTest, GivesFourBytes) {
+    EXPECT_EQ(FloatToHex(GetParam().text), GetParam().hex);
+}
 
 INSTANTIATE_TEST_SUITE_P(Texts, FloatToHexTest,
                          ::testing::Values(FloatCase{"1", "3f 80 00 00"}, FloatCase{"3.14", "40 48 f5 c3"},
                                            FloatCase{"-1.5", "bf c0 00 00"}, FloatCase{"300", "43 96 00 00"},
                                            FloatCase{"", "00 00 00 00"}, FloatCase{"abc", "00 00 00 00"}));
 
-TEST(ValueConverter, RoundTrip) { EXPECT_EQ(HexToFloat(FloatToHex("3.14")).floatText, "3.14"); }
+TEST(ValueConverter, RoundTrip) {
+    EXPECT_EQ(HexToFloat(FloatToHex("3.14")).floatText, "3.14");
+}
 
 } // namespace
 } // namespace vexlor

@@ -17,7 +17,7 @@ TEST(EchoSink, EmptyFunctionsAreSkipped) {
     sink.Send("ignored");
     sink.Receive("ignored");
     std::string got;
-    sink.receiveLine = [&](const std::string& l) { got = l; };
+    sink.receiveLine = [&](const std::string &l) { got = l; };
     sink.Receive("r");
     EXPECT_EQ(got, "r");
 }

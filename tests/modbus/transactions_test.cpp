@@ -58,7 +58,7 @@ TEST_F(TransactionTest, ReadReplyArrivingInPiecesIsWhole) {
 
 // A reply the master must refuse, and the status it gives.
 struct BadReplyCase {
-    const char* name;
+    const char *name;
     Bytes reply;
     TransactionStatus status;
 };
@@ -79,10 +79,11 @@ Bytes Corrupted(Bytes b) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, BadReadReply,
     ::testing::Values(BadReplyCase{"two_bytes", {0x01, 0x03}, kStatusNoReply},
-                      BadReplyCase{"short_by_one", Bytes(kGoodRead4.begin(), kGoodRead4.end() - 1), kStatusCrc},
+                      BadReplyCase{"short_by_one", Bytes(kGoodRead4.begin(), kGoodRead4.end() - 1),
+                                   kStatusCrc},
                       BadReplyCase{"bad_crc", Corrupted(kGoodRead4), kStatusCrc},
                       BadReplyCase{"exception", WithCrc({0x01, 0x83, 0x02}), kStatusCrc}),
-    [](const auto& p) { return std::string(p.param.name); });
+    [](const auto &p) { return std::string(p.param.name); });
 
 // A short reply whose last two bytes happen to equal the CRC over the expected length of the cleared
 // buffer passes the CRC check and fails on the length.
@@ -144,18 +145,19 @@ TEST_P(BadWriteReply, BothWritesCheckLengthBeforeCrc) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, BadWriteReply,
-    ::testing::Values(BadReplyCase{"silent", {}, kStatusNoReply}, BadReplyCase{"two_bytes", {0x01, 0x06}, kStatusNoReply},
+    ::testing::Values(BadReplyCase{"silent", {}, kStatusNoReply},
+                      BadReplyCase{"two_bytes", {0x01, 0x06}, kStatusNoReply},
                       BadReplyCase{"seven_bytes", {0x01, 0x06, 0x07, 0xD0, 0x00, 0x01, 0x48}, kStatusLength},
                       BadReplyCase{"exception", WithCrc({0x01, 0x86, 0x02}), kStatusLength},
                       BadReplyCase{"bad_crc", {0x01, 0x06, 0x07, 0xD0, 0x00, 0x01, 0x48, 0x88}, kStatusCrc}),
-    [](const auto& p) { return std::string(p.param.name); });
+    [](const auto &p) { return std::string(p.param.name); });
 
 TEST(TransactionWithoutPort, ReadGivesNotSentAndWritesNoReplyAtOnce) {
     ResetPortTable();
     ModbusLine line; // slot -1
     std::string received = "untouched", sent;
-    line.echo.receiveLine = [&](const std::string& l) { received = l; };
-    line.echo.sendLine = [&](const std::string& l) { sent = l; };
+    line.echo.receiveLine = [&](const std::string &l) { received = l; };
+    line.echo.sendLine = [&](const std::string &l) { sent = l; };
     const auto start = std::chrono::steady_clock::now();
     FrameBuffer buffer;
     std::uint8_t sendStatus = 0;

@@ -18,8 +18,8 @@ class PtyLineTest : public ::testing::Test {
         ResetPortTable();
         line.slot = OpenPortPath(pty.slavePath(), 9600, nullptr);
         ASSERT_GE(line.slot, 0);
-        line.echo.sendLine = [this](const std::string& l) { sent = l; };
-        line.echo.receiveLine = [this](const std::string& l) { received = l; };
+        line.echo.sendLine = [this](const std::string &l) { sent = l; };
+        line.echo.receiveLine = [this](const std::string &l) { received = l; };
     }
     void TearDown() override { ClosePort(line.slot); }
 

@@ -16,7 +16,7 @@ void SleepMs(int ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-void WriteAll(int fd, const Bytes& bytes, int gapMs) {
+void WriteAll(int fd, const Bytes &bytes, int gapMs) {
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t chunk = gapMs > 0 ? 1 : bytes.size() - i;
         const ssize_t n = ::write(fd, bytes.data() + i, chunk);
@@ -50,13 +50,13 @@ PtyPair::~PtyPair() {
 }
 
 void PtyPair::StopThreads() {
-    for (auto& t : threads_)
+    for (auto &t : threads_)
         if (t.joinable())
             t.join();
     threads_.clear();
 }
 
-void PtyPair::Send(const Bytes& bytes, int gapMs) {
+void PtyPair::Send(const Bytes &bytes, int gapMs) {
     if (gapMs <= 0) {
         WriteAll(master_, bytes, 0);
         return;
@@ -64,7 +64,7 @@ void PtyPair::Send(const Bytes& bytes, int gapMs) {
     threads_.emplace_back([fd = master_, bytes, gapMs] { WriteAll(fd, bytes, gapMs); });
 }
 
-void PtyPair::SendAfter(const Bytes& bytes, int delayMs, int gapMs) {
+void PtyPair::SendAfter(const Bytes &bytes, int delayMs, int gapMs) {
     threads_.emplace_back([fd = master_, bytes, delayMs, gapMs] {
         SleepMs(delayMs);
         WriteAll(fd, bytes, gapMs);
@@ -93,7 +93,7 @@ Bytes PtyPair::Receive(int maxBytes, int quietMs, int totalMs) {
 
 void PtyPair::AnswerRequests(std::vector<ScriptedReply> replies) {
     threads_.emplace_back([this, replies = std::move(replies)] {
-        for (const ScriptedReply& reply : replies) {
+        for (const ScriptedReply &reply : replies) {
             Bytes request = Receive(512, 15, 8000);
             if (request.empty())
                 return;

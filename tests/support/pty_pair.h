@@ -25,21 +25,21 @@ class PtyPair {
   public:
     PtyPair();
     ~PtyPair();
-    PtyPair(const PtyPair&) = delete;
-    PtyPair& operator=(const PtyPair&) = delete;
+    PtyPair(const PtyPair &) = delete;
+    PtyPair &operator=(const PtyPair &) = delete;
 
-    const std::string& slavePath() const { return slavePath_; }
+    const std::string &slavePath() const { return slavePath_; }
     int masterFd() const { return master_; }
     // The slave side that the pair itself holds open: the line settings the tool made can be read
     // on it (speed, mode, exclusive flag).
     int slaveFd() const { return slaveKeep_; }
 
     // Sends bytes from the far end now (in the background when gapMs > 0).
-    void Send(const Bytes& bytes, int gapMs = 0);
+    void Send(const Bytes &bytes, int gapMs = 0);
 
     // Sends bytes from the far end in the background: after delayMs, with gapMs between bytes.
     // WaitRequests() waits for it to finish.
-    void SendAfter(const Bytes& bytes, int delayMs, int gapMs = 0);
+    void SendAfter(const Bytes &bytes, int delayMs, int gapMs = 0);
 
     // Reads what the tool sent: up to maxBytes, ending after quietMs without a byte or totalMs in all.
     Bytes Receive(int maxBytes = 512, int quietMs = 20, int totalMs = 1000);
