@@ -14,6 +14,7 @@ namespace {
 const char *const kSaved =
     "The parameter is written successfully. If you change the address or baud rate, restart the device";
 const char *const kReadStatusLine2 = "2  1[length<3]  2[LRC] 3[length erro]";
+const char *const kReadStatusLine1 = "1  1[length<3]  2[LRC] 3[length erro]";
 const char *const kWriteStatusLine1 = "1  1[length < 3]  2[LRC] 3[length  erro]";
 
 using ParameterHandlerTest = DriveWindowTest;
@@ -98,6 +99,21 @@ TEST_F(ParameterHandlerTest, AllBlocksFailingShowTheLastStatusLineAndNoMessage) 
     EXPECT_EQ(Text(kIdReceiveLine), kReadStatusLine2);
     EXPECT_EQ(Text(kIdDropRangeLine), "有效降电流速度范围:0-降电流Rpm");
     EXPECT_EQ(Text(kIdIndexer), "");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(Enabled(kIdSaveParams));
+    EXPECT_TRUE(Enabled(kIdReadParams));
+    EXPECT_EQ(SimRequests(), 4);
+}
+
+// A silent drive: each of the four blocks waits its whole time-out (about 2.4 s and 2.8 s) and ends with
+// status 1; no field changes and both buttons end enabled.
+TEST_F(ParameterHandlerTest, SilentDriveFailsEveryBlockWithStatusOne) {
+    OpenOnSimulator();
+    Fault("silent");
+    Click(kIdReadParams);
+    EXPECT_EQ(Text(kIdReceiveLine), kReadStatusLine1);
+    EXPECT_EQ(Text(kIdIndexer), "");
+    EXPECT_EQ(Text(kIdHomeRpm), "");
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(Enabled(kIdSaveParams));
     EXPECT_TRUE(Enabled(kIdReadParams));
@@ -237,6 +253,16 @@ TEST_F(ParameterHandlerTest, FailingDriveGetsThreeDefaultRequestsAndNoMessage) {
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(Enabled(kIdReadParams));
     EXPECT_FALSE(Enabled(kIdSaveParams));
+}
+
+// No drive answering: three requests, each after the 3000 ms time-out and a status line, then silence.
+TEST_F(ParameterHandlerTest, SilentDriveGetsThreeDefaultRequestsAndNoMessage) {
+    OpenOnSimulator();
+    Fault("silent");
+    Click(kIdLoadDefaults);
+    EXPECT_EQ(ReceivedFrames(), std::vector<std::string>(3, "01 06 0f a2 00 fb 6a bf"));
+    EXPECT_EQ(Text(kIdReceiveLine), kWriteStatusLine1);
+    EXPECT_TRUE(messages.empty());
 }
 
 } // namespace
