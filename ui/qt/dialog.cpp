@@ -24,35 +24,6 @@ using qt::ToQt;
 
 // ---- Impl -------------------------------------------------------------------------------------------
 
-QWidget *Dialog::Impl::Control(int id) const {
-    const auto it = byId.find(id);
-    return it == byId.end() || it->second >= controls.size() ? nullptr : controls[it->second];
-}
-
-std::optional<std::size_t> Dialog::Impl::IndexOf(int id) const {
-    const auto it = byId.find(id);
-    if (it == byId.end() || it->second >= controls.size())
-        return std::nullopt;
-    return it->second;
-}
-
-void Dialog::Impl::Dispatch(int controlId, Event event) {
-    if (destroying || window == nullptr)
-        return;
-    for (const Message &m : messages) {
-        if (m.controlId == controlId && m.event == event) {
-            m.handler();
-            return;
-        }
-    }
-    if (event != Event::Click)
-        return;
-    if (controlId == kIdOk)
-        owner.OnOK();
-    else if (controlId == kIdCancel)
-        owner.OnCancel();
-}
-
 void Dialog::Impl::EnterKey() {
     // The focused push button is pressed.
     if (auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget())) {
@@ -96,6 +67,10 @@ void Dialog::Impl::ShowToolTip(std::size_t index, const QPoint &globalPos) {
 }
 
 // ---- Dialog -----------------------------------------------------------------------------------------
+
+DialogState &StateOf(const Dialog &dialog) {
+    return dialog.impl();
+}
 
 Dialog::Dialog(const DialogTemplate &dialogTemplate) : impl_(std::make_unique<Impl>(*this, dialogTemplate)) {}
 
@@ -206,26 +181,6 @@ void Dialog::EndDialog(int result) {
         d.window->done(result);
     else
         d.window->hide();
-}
-
-bool Dialog::OnInitDialog() {
-    UpdateData(false);
-    return true;
-}
-
-void Dialog::OnOK() {
-    if (UpdateData(true))
-        EndDialog(kIdOk);
-}
-
-void Dialog::OnCancel() {
-    EndDialog(kIdCancel);
-}
-
-void Dialog::OnTimer(int) {}
-
-std::optional<std::string> Dialog::ToolTipText(int) {
-    return std::nullopt;
 }
 
 // ---- Controls ---------------------------------------------------------------------------------------
@@ -368,27 +323,7 @@ std::string Dialog::ComboGetLBText(int id, int index) const {
     return combo && index >= 0 && index < combo->count() ? FromQt(combo->itemText(index)) : std::string();
 }
 
-// ---- Data exchange, messages, timers, icon ----------------------------------------------------------
-
-void Dialog::BindText(int editId, std::string &member) {
-    impl_->bindings.emplace_back(editId, &member);
-}
-
-bool Dialog::UpdateData(bool saveAndValidate) {
-    if (!impl_->window)
-        return false;
-    for (auto &[id, member] : impl_->bindings) {
-        if (saveAndValidate)
-            *member = GetDlgItemText(id);
-        else
-            SetDlgItemText(id, *member);
-    }
-    return true;
-}
-
-void Dialog::AddMessage(int controlId, Event event, std::function<void()> handler) {
-    impl_->messages.push_back({controlId, event, std::move(handler)});
-}
+// ---- Timers, icon -----------------------------------------------------------------------------------
 
 bool Dialog::SetTimer(int timerId, int periodMs) {
     Impl &d = *impl_;
@@ -422,10 +357,6 @@ void Dialog::SetIcon(IconHandle icon, bool) {
     // The platform draws the minimised window and the task-bar entry from the window icon.
     if (impl_->window && icon)
         impl_->window->setWindowIcon(qt::IconFor(icon));
-}
-
-const DialogTemplate &Dialog::Template() const {
-    return impl_->tmpl;
 }
 
 } // namespace vexlor::ui

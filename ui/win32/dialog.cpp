@@ -1,11 +1,12 @@
-// ui::Dialog on the Win32 dialog manager: window life, modal runs, data exchange, message table,
-// timers and the icon. The control operations are in dialog_controls.cpp.
+// ui::Dialog on the Win32 dialog manager: window life, modal runs, timers and the icon. The control
+// operations are in dialog_controls.cpp, the platform-neutral parts in ui/dialog_common.cpp.
 #include "ui/dialog.h"
 
 #include "ui/win32/dialog_impl.h"
 #include "ui/win32/dialog_template_buffer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace vexlor::ui {
 namespace {
@@ -22,6 +23,10 @@ HWND OwnerWindow() {
 }
 
 } // namespace
+
+DialogState &StateOf(const Dialog &dialog) {
+    return dialog.impl();
+}
 
 Dialog::Dialog(const DialogTemplate &dialogTemplate) : impl_(std::make_unique<Impl>(*this, dialogTemplate)) {}
 
@@ -101,47 +106,7 @@ void Dialog::EndDialog(int result) {
         ShowWindow(d.hwnd, SW_HIDE);
 }
 
-bool Dialog::OnInitDialog() {
-    UpdateData(false);
-    return true;
-}
-
-void Dialog::OnOK() {
-    if (UpdateData(true))
-        EndDialog(kIdOk);
-}
-
-void Dialog::OnCancel() {
-    EndDialog(kIdCancel);
-}
-
-void Dialog::OnTimer(int) {}
-
-std::optional<std::string> Dialog::ToolTipText(int) {
-    return std::nullopt;
-}
-
-// ---- Data exchange, messages, timers, icon ----------------------------------------------------------
-
-void Dialog::BindText(int editId, std::string &member) {
-    impl_->bindings.emplace_back(editId, &member);
-}
-
-bool Dialog::UpdateData(bool saveAndValidate) {
-    if (!impl_->hwnd)
-        return false;
-    for (auto &[id, member] : impl_->bindings) {
-        if (saveAndValidate)
-            *member = GetDlgItemText(id);
-        else
-            SetDlgItemText(id, *member);
-    }
-    return true;
-}
-
-void Dialog::AddMessage(int controlId, Event event, std::function<void()> handler) {
-    impl_->messages.push_back({controlId, event, std::move(handler)});
-}
+// ---- Timers, icon -----------------------------------------------------------------------------------
 
 bool Dialog::SetTimer(int timerId, int periodMs) {
     Impl &d = *impl_;
@@ -174,10 +139,6 @@ void Dialog::SetIcon(IconHandle icon, bool big) {
     if (impl_->hwnd && icon)
         SendMessageW(impl_->hwnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL,
                      reinterpret_cast<LPARAM>(win32::IconHandleFor(icon, big)));
-}
-
-const DialogTemplate &Dialog::Template() const {
-    return impl_->tmpl;
 }
 
 } // namespace vexlor::ui

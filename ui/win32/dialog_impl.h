@@ -1,59 +1,32 @@
 #pragma once
 // The Win32 side of ui::Dialog: the dialog window built by the dialog manager from the in-memory
-// template, its controls by template index and by ID, the bound members, the message table, the running
-// timers and the tool-tip control.
+// template, its controls by template index, the running timers and the tool-tip control (the rest is
+// ui/dialog_state.h).
 
 #include "ui/dialog.h"
+#include "ui/dialog_state.h"
 #include "ui/win32/caption_fit.h"
 #include "ui/win32/windows_api.h"
 
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <optional>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace vexlor::ui {
 
-struct Dialog::Impl {
-    Impl(Dialog &ownerDialog, const DialogTemplate &dialogTemplate)
-        : owner(ownerDialog), tmpl(dialogTemplate) {}
-
-    Dialog &owner;
-    const DialogTemplate &tmpl;
+struct Dialog::Impl : DialogStateFor<HWND> {
+    using DialogStateFor::DialogStateFor;
 
     HWND hwnd = nullptr;
-    std::vector<HWND> controls;      // by template index
-    std::map<int, std::size_t> byId; // control ID -> template index (IDs other than -1)
-    win32::BaseUnits units{1, 1};    // of the layout: the dialog font's, widened where captions need it
+    win32::BaseUnits units{1, 1}; // of the layout: the dialog font's, widened where captions need it
     HWND toolTip = nullptr;
     std::wstring toolTipText; // the text handed to the tool tip; lives until the next request
 
-    std::vector<std::pair<int, std::string *>> bindings;
-    struct Message {
-        int controlId;
-        Event event;
-        std::function<void()> handler;
-    };
-    std::vector<Message> messages;
     std::set<int> timers; // running timer IDs
-
-    IconHandle icon;
-    int result = 0;
-    bool ended = false;
     bool modal = false;
-    bool destroying = false;                // no notification reaches the dialog while its window goes
-    std::optional<std::string> lastToolTip; // what the last tool-tip request returned (for tests)
 
-    HWND Control(int id) const;
-    std::optional<std::size_t> IndexOf(int id) const;
     // The template row of a control ID, or nullptr for an ID of no control (IDOK of the Enter key).
     const ControlTemplate *TemplateOf(int id) const;
-    // Routes a control notification through the message table, else to the default command handling.
-    void Dispatch(int controlId, Event event);
     // The controls in creation order, once the dialog manager has made them.
     void CollectControls();
     // The window has gone: forget its handles and timers.

@@ -11,38 +11,9 @@ namespace vexlor::ui {
 
 // ---- Impl -------------------------------------------------------------------------------------------
 
-HWND Dialog::Impl::Control(int id) const {
-    const auto it = byId.find(id);
-    return it == byId.end() || it->second >= controls.size() ? nullptr : controls[it->second];
-}
-
-std::optional<std::size_t> Dialog::Impl::IndexOf(int id) const {
-    const auto it = byId.find(id);
-    if (it == byId.end() || it->second >= controls.size())
-        return std::nullopt;
-    return it->second;
-}
-
 const ControlTemplate *Dialog::Impl::TemplateOf(int id) const {
     const auto it = byId.find(id);
     return it == byId.end() ? nullptr : &tmpl.controls[it->second];
-}
-
-void Dialog::Impl::Dispatch(int controlId, Event event) {
-    if (destroying || hwnd == nullptr)
-        return;
-    for (const Message &m : messages) {
-        if (m.controlId == controlId && m.event == event) {
-            m.handler();
-            return;
-        }
-    }
-    if (event != Event::Click)
-        return;
-    if (controlId == kIdOk)
-        owner.OnOK();
-    else if (controlId == kIdCancel)
-        owner.OnCancel();
 }
 
 void Dialog::Impl::CollectControls() {

@@ -1,0 +1,72 @@
+// The parts of ui::Dialog that need no window platform: the default overridables, data exchange, the
+// message table and its dispatch.
+#include "ui/dialog.h"
+
+#include "ui/dialog_state.h"
+
+#include <utility>
+
+namespace vexlor::ui {
+
+void DialogState::Dispatch(int controlId, Event event) {
+    if (destroying || !owner.IsWindowCreated())
+        return;
+    for (const Message &m : messages) {
+        if (m.controlId == controlId && m.event == event) {
+            m.handler();
+            return;
+        }
+    }
+    if (event != Event::Click)
+        return;
+    if (controlId == kIdOk)
+        owner.OnOK();
+    else if (controlId == kIdCancel)
+        owner.OnCancel();
+}
+
+bool Dialog::OnInitDialog() {
+    UpdateData(false);
+    return true;
+}
+
+void Dialog::OnOK() {
+    if (UpdateData(true))
+        EndDialog(kIdOk);
+}
+
+void Dialog::OnCancel() {
+    EndDialog(kIdCancel);
+}
+
+void Dialog::OnTimer(int) {}
+
+std::optional<std::string> Dialog::ToolTipText(int) {
+    return std::nullopt;
+}
+
+void Dialog::BindText(int editId, std::string &member) {
+    StateOf(*this).bindings.emplace_back(editId, &member);
+}
+
+bool Dialog::UpdateData(bool saveAndValidate) {
+    if (!IsWindowCreated())
+        return false;
+    for (auto &[id, member] : StateOf(*this).bindings) {
+        if (saveAndValidate)
+            *member = GetDlgItemText(id);
+        else
+            SetDlgItemText(id, *member);
+    }
+    return true;
+}
+
+void Dialog::AddMessage(int controlId, Event event, std::function<void()> handler) {
+    StateOf(*this).messages.push_back({controlId, event, std::move(handler)});
+}
+
+const DialogTemplate &Dialog::Template() const {
+    return StateOf(*this).tmpl;
+}
+
+} // namespace vexlor::ui
