@@ -1,7 +1,7 @@
-#include "ui/message_box.h"
+// The message box on Qt: a QMessageBox with one OK button over the active window; without an
+// application object (no screen) the text goes to the error stream.
+#include "ui/message_box_window.h"
 
-#include "ui/busy_cursor.h"
-#include "ui/dialog.h"
 #include "ui/qt/text.h"
 
 #include <QApplication>
@@ -10,37 +10,16 @@
 #include <cstdio>
 
 namespace vexlor::ui {
-namespace {
-std::function<void(const std::string &)> g_hook;
-std::string g_title = "VexlorTool";
-} // namespace
 
-void SetMessageBoxHook(std::function<void(const std::string &)> hook) {
-    g_hook = std::move(hook);
-}
-
-void SetApplicationTitle(const std::string &title) {
-    g_title = title;
-}
-
-int MessageBox(const std::string &text) {
-    // The box waits for a click: the operator sees the normal cursor over it, not a handler's wait cursor.
-    const NormalCursor normal;
-    if (g_hook) {
-        // Copied first: the hook may replace itself.
-        const auto hook = g_hook;
-        hook(text);
-        return kIdOk;
-    }
+void ShowMessageBoxWindow(const std::string &title, const std::string &text) {
     if (!QApplication::instance()) {
         std::fprintf(stderr, "%s\n", text.c_str());
-        return kIdOk;
+        return;
     }
-    QMessageBox box(QMessageBox::NoIcon, qt::ToQt(g_title), qt::ToQt(text), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, qt::ToQt(title), qt::ToQt(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
-    return kIdOk;
 }
 
 } // namespace vexlor::ui
