@@ -3,6 +3,8 @@
 // ".\config.ini" names the file in the working directory.
 #include "app/ini_file.h"
 
+#include "ui/win32/text.h"
+
 #ifndef UNICODE
 #define UNICODE
 #endif
@@ -13,27 +15,8 @@
 namespace vexlor::app {
 namespace {
 
-std::wstring Widen(std::string_view text) {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), n);
-    return wide;
-}
-
-std::string Narrow(std::wstring_view text) {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), n, nullptr, nullptr);
-    return narrow;
-}
+using ui::win32::Narrow;
+using ui::win32::Widen;
 
 // The platform looks for a file name without a folder in the Windows folder: ".\" keeps the working
 // directory, as the settings file's own name ".\config.ini" does.
