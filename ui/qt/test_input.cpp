@@ -1,5 +1,7 @@
 #include "ui/test_input.h"
 
+#include "ui/test_input_report.h"
+
 #include "ui/qt/caption_fit.h"
 #include "ui/qt/dialog_impl.h"
 #include "ui/qt/dialog_window.h"
@@ -194,9 +196,7 @@ std::vector<std::string> ClippedCaptions(Dialog &dialog) {
         const int needW = qt::CaptionNeedWidth(c, caption, w->font());
         const int needH = qt::CaptionNeedHeight(c, caption, w->font());
         if (needW > w->width() || needH > w->height())
-            clipped.push_back(std::to_string(c.id) + " " + impl.captions[i] + " (needs " +
-                              std::to_string(needW) + "x" + std::to_string(needH) + ", has " +
-                              std::to_string(w->width()) + "x" + std::to_string(w->height()) + ")");
+            clipped.push_back(ClippedLine(c.id, impl.captions[i], needW, needH, w->width(), w->height()));
     }
     return clipped;
 }
@@ -211,7 +211,7 @@ std::vector<std::string> MisplacedControls(Dialog &dialog) {
         if (c.kind == ControlKind::ComboBox)
             expected.setHeight(actual.height());
         if (actual != expected || !impl.controls[i]->isVisibleTo(impl.window))
-            misplaced.push_back(std::to_string(c.id) + " " + impl.captions[i]);
+            misplaced.push_back(MisplacedLine(c.id, impl.captions[i]));
     }
     return misplaced;
 }

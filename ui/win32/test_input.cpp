@@ -2,6 +2,8 @@
 // edit control, keys through the dialog manager (IsDialogMessageW), the close box as SC_CLOSE.
 #include "ui/test_input.h"
 
+#include "ui/test_input_report.h"
+
 #include "ui/win32/dialog_impl.h"
 #include "ui/win32/text.h"
 
@@ -253,9 +255,7 @@ std::vector<std::string> ClippedCaptions(Dialog &dialog) {
         const int width = r.right - r.left;
         const int height = r.bottom - r.top;
         if (needW > width || needH > height)
-            clipped.push_back(std::to_string(c.id) + " " + Narrow(caption) + " (needs " +
-                              std::to_string(needW) + "x" + std::to_string(needH) + ", has " +
-                              std::to_string(width) + "x" + std::to_string(height) + ")");
+            clipped.push_back(ClippedLine(c.id, Narrow(caption), needW, needH, width, height));
     }
     ReleaseDC(impl.hwnd, dc);
     return clipped;
@@ -272,7 +272,7 @@ std::vector<std::string> MisplacedControls(Dialog &dialog) {
         const bool heightOk = c.kind == ControlKind::ComboBox || actual.bottom == expected.bottom;
         if (actual.left != expected.left || actual.top != expected.top || actual.right != expected.right ||
             !heightOk || !IsWindowVisible(impl.controls[i]))
-            misplaced.push_back(std::to_string(c.id) + " " + Narrow(WindowText(impl.controls[i])));
+            misplaced.push_back(MisplacedLine(c.id, Narrow(WindowText(impl.controls[i]))));
     }
     return misplaced;
 }
