@@ -65,11 +65,3 @@ QIcon IconFor(IconHandle icon) {
 }
 
 } // namespace vexlor::ui::qt
-
-namespace vexlor::ui {
-
-IconHandle LoadIcon(int resourceId) {
-    return resourceId == kAppIconId ? IconHandle{resourceId} : IconHandle{};
-}
-
-} // namespace vexlor::ui

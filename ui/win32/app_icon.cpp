@@ -145,11 +145,3 @@ HICON IconHandleFor(IconHandle icon, bool big) {
 }
 
 } // namespace vexlor::ui::win32
-
-namespace vexlor::ui {
-
-IconHandle LoadIcon(int resourceId) {
-    return resourceId == kAppIconId ? IconHandle{resourceId} : IconHandle{};
-}
-
-} // namespace vexlor::ui
