@@ -1,7 +1,7 @@
 #pragma once
 // A dialog window built from a template (ui/dialog_template.h), with its controls addressed by numeric ID.
-// Texts are UTF-8 in and out. The interface names no type of the window platform; the Qt implementation
-// lives in ui/qt/.
+// Texts are UTF-8 in and out. The interface names no type of the window platform: the implementations
+// live in ui/qt/ and ui/win32/, what they share in ui/dialog_common.cpp (ui/dialog_state.h).
 //
 // Behaviour that derived dialogs rely on:
 // - DoModal builds the window, calls OnInitDialog, runs a nested event loop until EndDialog and destroys
