@@ -88,7 +88,8 @@ DWORD KindStyle(const ControlTemplate &c) {
 }
 
 DWORD DialogStyle(const DialogTemplate &t) {
-    DWORD s = WS_POPUP | DS_SETFONT;
+    // Centred on the screen as the operator expects a dialog program to open (not at 0,0).
+    DWORD s = WS_POPUP | DS_SETFONT | DS_CENTER;
     // The platform's logical dialog face: the shell font flag maps it to the face of the system.
     if (std::strcmp(t.fontFace, "MS Shell Dlg") == 0)
         s |= DS_SHELLFONT;
