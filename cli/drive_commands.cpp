@@ -211,7 +211,14 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx) {
     auto *read =
         app.add_subcommand("read", "Read the drive's configuration registers into the parameter form");
     read->add_flag("--json", a.json, "print one JSON object, as `save` takes it");
-    read->callback([&ctx] { ctx.ForEachSlave([&ctx] { RunRead(ctx, a); }); });
+    read->callback([&ctx] {
+        // One parameter file is one drive: a list would mix several objects and the summary table.
+        if (a.json && IsSlaveListText(ctx.options.slave))
+            ctx.Fail(kExitUsage,
+                     "read --json reads one drive: give --slave one address (one file per drive)");
+        else
+            ctx.ForEachSlave([&ctx] { RunRead(ctx, a); });
+    });
 
     auto *save = app.add_subcommand(
         "save", "Write the parameter form (JSON from `read --json`) and store it in flash");

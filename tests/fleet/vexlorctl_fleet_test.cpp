@@ -187,6 +187,7 @@ TEST_F(FleetTest, BadSlaveListsAreRefusedBeforeAnythingIsSent) {
         EXPECT_NE(run.err.find("error: --slave: "), std::string::npos) << list << ": " << run.err;
     }
     EXPECT_EQ(Run({"status", "--watch", "100"}, "1,2").exitCode, 2);
+    EXPECT_EQ(Run({"read", "--json"}, "1-3").exitCode, 2);
     EXPECT_EQ(SimRequests(), before);
 }
 
