@@ -1,5 +1,7 @@
 #include "app/ini_file.h"
 
+#include "common/atomic_file.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -149,20 +151,6 @@ std::string WriteTarget(const std::string &path) {
     return path;
 }
 
-bool WriteAll(int fd, const std::string &data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 mode_t CurrentUmask() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -178,8 +166,11 @@ bool ReplaceFile(const std::string &path, const std::string &data) {
     struct stat st {};
     // An existing file keeps its permissions; a new one gets the usual ones for a settings file.
     const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    bool ok = ::fchmod(fd, mode) == 0;
+    if (ok)
+        ok = WriteSyncAndClose(fd, data); // closes fd in every case
+    else
+        ::close(fd);
     if (ok && ::rename(temp.c_str(), target.c_str()) == 0)
         return true;
     ::unlink(temp.c_str());
