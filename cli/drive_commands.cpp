@@ -148,11 +148,12 @@ extern "C" void OnInterrupt(int) {
     gInterrupted = 1;
 }
 
-// Sleeps until the deadline in short slices, so an interrupt ends the watch at once.
+// Sleeps until the deadline in slices of 100 ms, so an interrupt ends the watch within a tenth of a
+// second while the process wakes only ten times a second.
 void SleepUntil(std::chrono::steady_clock::time_point deadline) {
     while (!gInterrupted && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-            std::chrono::milliseconds(20), deadline - std::chrono::steady_clock::now()));
+            std::chrono::milliseconds(100), deadline - std::chrono::steady_clock::now()));
 }
 
 void RunStatus(CliContext &ctx, const DriveArgs &a) {
