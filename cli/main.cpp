@@ -1,6 +1,7 @@
 // vexlorctl: the tool's core driven from a shell, for scripts and production lines.
 #include "cli/cli_context.h"
 #include "cli/console_encoding.h"
+#include "common/version.h"
 
 #include <CLI/CLI.hpp>
 
@@ -9,6 +10,7 @@ int main(int argc, char **argv) {
     UseUtf8ConsoleOutput();
     CliContext ctx;
     CLI::App app{"vexlorctl - configure and test a closed-loop stepper drive over Modbus RTU"};
+    app.set_version_flag("--version", std::string("vexlorctl ") + vexlor::kVersionText);
     app.require_subcommand(1);
     app.add_option("--port", ctx.options.port, "COMn or a device path such as /dev/ttyUSB0");
     app.add_option("--baud", ctx.options.baud, "line speed in bit/s")

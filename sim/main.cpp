@@ -9,6 +9,8 @@
 #include "sim/serve_loop.h"
 #include "sim/state_file.h"
 
+#include "common/version.h"
+
 #include <CLI/CLI.hpp>
 
 #include <csignal>
@@ -185,6 +187,7 @@ int Run(Options &o, bool slaveGiven, bool baudGiven) {
 int main(int argc, char **argv) {
     CLI::App app{"vexlor-sim: the drive simulator, a Modbus RTU slave on a pseudo-terminal"};
     app.footer(kFooter);
+    app.set_version_flag("--version", std::string("vexlor-sim ") + vexlor::kVersionText);
     Options o;
     auto *slaveOpt = app.add_option("--slave", o.slave,
                                     "slave address to answer at (1..247); default: the stored "
