@@ -4,6 +4,7 @@
 #include "app/port_settings.h"
 #include "common/text_number.h"
 #include "serial/port_table.h"
+#include "serial/port_text.h"
 #include "ui/message_box.h"
 
 namespace vexlor::app {
@@ -14,14 +15,12 @@ const char *const kPortOpenFailedText = "Port open failed!";
 
 void CMyVexlorToolDlg::OnBnClickedOpenClose() {
     const std::string portText = GetDlgItemText(kIdPortCombo);
-    const int port = PortNumberFromText(portText);
     const std::string caption = GetDlgItemText(kIdOpenClose);
     const int baudRate = ParseInt(GetDlgItemText(kIdBaudCombo));
 
     if (caption == kOpenCaption) {
-        // A typed text that starts with '/' names the device itself.
-        m_nPortSlot =
-            IsDevicePath(portText) ? OpenPortPath(portText, baudRate, this) : OpenPort(port, baudRate, this);
+        // COMn, or a typed device path or network line (serial/port_text.h).
+        m_nPortSlot = OpenPortByText(portText, baudRate, this);
         if (m_nPortSlot < 0) {
             ui::MessageBox(kPortOpenFailedText);
             return;

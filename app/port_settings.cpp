@@ -1,7 +1,6 @@
 #include "app/port_settings.h"
 
 #include "common/text_number.h"
-#include "serial/port_directory.h"
 
 #include <array>
 
@@ -37,19 +36,6 @@ bool ValidBaudIndex(int index) {
     return index >= 0 && index < kBaudEntryCount;
 }
 
-// Skips count UTF-16 units of UTF-8 text (a character beyond the basic plane counts two).
-std::string_view DropUtf16Units(std::string_view text, int count) {
-    std::size_t i = 0;
-    int units = 0;
-    while (i < text.size() && units < count) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        units += len == 4 ? 2 : 1;
-        i = std::min(text.size(), i + len);
-    }
-    return text.substr(i);
-}
-
 } // namespace
 
 std::string PortEntryText(int index) {
@@ -83,14 +69,6 @@ std::optional<std::string> BaudTextFromIndex(int index) {
     if (!ValidBaudIndex(index))
         return std::nullopt;
     return std::string(kBaudEntries[index].storedText);
-}
-
-int PortNumberFromText(std::string_view text) {
-    return ParseInt(DropUtf16Units(text, 3));
-}
-
-bool IsDevicePath(std::string_view text) {
-    return IsDevicePathText(text);
 }
 
 } // namespace vexlor::app

@@ -40,10 +40,4 @@ std::optional<int> BaudIndexFromText(std::string_view text);
 // The stored text of baud list entry index, or nothing outside 0..5 (a typed rate has no stored text).
 std::optional<std::string> BaudTextFromIndex(int index);
 
-// The port number of the port list's text: the text without its first three characters, read as an
-// integer ("COM12" gives 12; three characters or fewer give 0).
-int PortNumberFromText(std::string_view text);
-// A port text that names a device by its path (on POSIX it starts with '/'; see IsDevicePathText).
-bool IsDevicePath(std::string_view text);
-
 } // namespace vexlor::app

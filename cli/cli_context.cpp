@@ -4,8 +4,8 @@
 #include "cli/traffic_log.h"
 #include "common/text_number.h"
 #include "modbus/transaction_status.h"
-#include "serial/port_directory.h"
 #include "serial/port_table.h"
+#include "serial/port_text.h"
 #include "serial/serial_backend.h"
 
 #include <cstdio>
@@ -50,12 +50,7 @@ bool CliContext::OpenLine(int baud) {
         return false;
     ResetPortTable();
     SetWriteErrorNotifier([](const std::string &text) { std::cerr << text << '\n'; });
-    int slot = -1;
-    if (IsDevicePathText(options.port)) {
-        slot = OpenPortPath(options.port, baud, nullptr);
-    } else if (options.port.size() > 3) {
-        slot = OpenPort(ParseInt(std::string_view(options.port).substr(3)), baud, nullptr);
-    }
+    const int slot = OpenPortByText(options.port, baud, nullptr);
     if (slot < 0) {
         Fail(kExitDriveFailed, "Port open failed! (" + options.port + ")");
         return false;

@@ -49,18 +49,5 @@ TEST(PortSettingsText, UnknownRates) {
     EXPECT_EQ(BaudEntryText(6), "");
 }
 
-TEST(PortSettingsText, PortNumberOfTheListText) {
-    EXPECT_EQ(PortNumberFromText("COM12"), 12);
-    EXPECT_EQ(PortNumberFromText("COM35"), 35);
-    EXPECT_EQ(PortNumberFromText("USB"), 0);
-    EXPECT_EQ(PortNumberFromText("CO"), 0);
-    EXPECT_EQ(PortNumberFromText(""), 0);
-    EXPECT_EQ(PortNumberFromText("COM 7x"), 7);
-    EXPECT_EQ(PortNumberFromText("串口号4"), 4); // three characters, whatever their bytes
-    EXPECT_TRUE(IsDevicePath("/dev/ttyUSB0"));
-    EXPECT_FALSE(IsDevicePath("COM1"));
-    EXPECT_FALSE(IsDevicePath(""));
-}
-
 } // namespace
 } // namespace vexlor::app
