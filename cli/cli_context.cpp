@@ -13,7 +13,7 @@
 
 namespace vexlor::cli {
 
-CliContext::CliContext() = default;
+CliContext::CliContext(GlobalOptions &o) : options(o) {}
 
 CliContext::~CliContext() {
     Disconnect();

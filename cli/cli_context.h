@@ -2,6 +2,7 @@
 // What every vexlorctl command shares: the global options, the open line, the exit code, the traffic
 // log and the run over several slave addresses.
 
+#include "cli/cli_arguments.h"
 #include "modbus/transactions.h"
 
 #include <functional>
@@ -22,25 +23,14 @@ constexpr int kExitOk = 0;
 constexpr int kExitDriveFailed = 1;
 constexpr int kExitUsage = 2;
 
-struct GlobalOptions {
-    std::string port; // COMn or a device path
-    int baud = 9600;
-    bool baudGiven = false;  // --baud was on the command line (scan's default list otherwise)
-    std::string slave = "1"; // one address (integer rule, low 8 bits) or a list "1-3,7" (ForEachSlave)
-    bool slaveGiven = false; // --slave was on the command line
-    bool trace = false;      // print the echo lines
-    int repeat = 1;          // run a raw request this many times and summarise
-    std::string log;         // --log FILE: every request and reply, decoded
-};
-
 class CliContext {
   public:
-    CliContext();
+    explicit CliContext(GlobalOptions &options);
     ~CliContext();
     CliContext(const CliContext &) = delete;
     CliContext &operator=(const CliContext &) = delete;
 
-    GlobalOptions options;
+    GlobalOptions &options; // owned by main's CliArguments
     int exitCode = kExitOk;
 
     // Opens the port named by --port at --baud; on failure prints one line and sets exitCode. Returns
@@ -96,12 +86,12 @@ class CliContext {
     std::vector<SlaveRun> runs_;
 };
 
-// Each command group adds its subcommands to the app.
+// Each command group adds its subcommands to the app, bound to its part of main's CliArguments.
 void AddPortsCommand(CLI::App &app, CliContext &ctx);
-void AddRawCommands(CLI::App &app, CliContext &ctx);
-void AddConverterCommands(CLI::App &app, CliContext &ctx);
-void AddDriveCommands(CLI::App &app, CliContext &ctx);
-void AddCompareCommand(CLI::App &app, CliContext &ctx);
-void AddScanCommand(CLI::App &app, CliContext &ctx);
+void AddRawCommands(CLI::App &app, CliContext &ctx, RawArgs &args);
+void AddConverterCommands(CLI::App &app, CliContext &ctx, ConverterArgs &args);
+void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &args);
+void AddCompareCommand(CLI::App &app, CliContext &ctx, CompareArgs &args);
+void AddScanCommand(CLI::App &app, CliContext &ctx, ScanArgs &args);
 
 } // namespace vexlor::cli

@@ -38,14 +38,13 @@ void CompareWith(CliContext &ctx, const ParameterForm &fileForm) {
 
 } // namespace
 
-void AddCompareCommand(CLI::App &app, CliContext &ctx) {
-    static std::string file;
+void AddCompareCommand(CLI::App &app, CliContext &ctx, CompareArgs &args) {
     auto *cmd = app.add_subcommand(
         "compare", "Read the drive and list the fields that differ from a parameter file (exit 1 if any)");
-    cmd->add_option("FILE", file, "parameter file, or - for standard input")->required();
-    cmd->callback([&ctx] {
+    cmd->add_option("FILE", args.file, "parameter file, or - for standard input")->required();
+    cmd->callback([&ctx, &args] {
         ParameterForm form;
-        if (LoadParameterFile(ctx, file, ValueChecks::kStructure, form))
+        if (LoadParameterFile(ctx, args.file, ValueChecks::kStructure, form))
             ctx.ForEachSlave([&ctx, &form] { CompareWith(ctx, form); });
     });
 }

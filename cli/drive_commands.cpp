@@ -7,6 +7,7 @@
 #include "cli/parameter_file.h"
 #include "cli/slave_list.h"
 #include "cli/strict_number.h"
+#include "cli/strict_option.h"
 #include "drive/default_load.h"
 #include "drive/motion_commands.h"
 #include "drive/parameter_read.h"
@@ -50,15 +51,6 @@ void PrintForm(const ParameterForm &form) {
 }
 
 // --- commands ---
-
-struct DriveArgs {
-    bool json = false;
-    bool noBackup = false;
-    std::string file;
-    std::string value;
-    int watchMs = 0;
-    int count = 0;
-};
 
 void RunRead(CliContext &ctx, const DriveArgs &a) {
     if (!ctx.Connect())
@@ -206,31 +198,30 @@ bool CheckInteger(CliContext &ctx, const std::string &text) {
 
 } // namespace
 
-void AddDriveCommands(CLI::App &app, CliContext &ctx) {
-    static DriveArgs a;
+void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
 
     auto *read =
         app.add_subcommand("read", "Read the drive's configuration registers into the parameter form");
     read->add_flag("--json", a.json, "print one JSON object, as `save` takes it");
-    read->callback([&ctx] {
+    read->callback([&ctx, &a] {
         // One parameter file is one drive: a list would mix several objects and the summary table.
         if (a.json && IsSlaveListText(ctx.options.slave))
             ctx.Fail(kExitUsage,
                      "read --json reads one drive: give --slave one address (one file per drive)");
         else
-            ctx.ForEachSlave([&ctx] { RunRead(ctx, a); });
+            ctx.ForEachSlave([&ctx, &a] { RunRead(ctx, a); });
     });
 
     auto *save = app.add_subcommand(
         "save", "Write the parameter form (JSON from `read --json`) and store it in flash");
     save->add_option("FILE", a.file, "parameter file, or - for standard input")->required();
     save->add_flag("--no-backup", a.noBackup, "do not read and keep the drive's parameters before the save");
-    save->callback([&ctx] { RunSave(ctx, a); });
+    save->callback([&ctx, &a] { RunSave(ctx, a); });
 
     auto *defaults =
         app.add_subcommand("defaults", "Have the drive load its default parameters (4002 := 251)");
     defaults->add_flag("--no-backup", a.noBackup, "do not read and keep the drive's parameters first");
-    defaults->callback([&ctx] { ctx.ForEachSlave([&ctx] { RunDefaults(ctx, a); }); });
+    defaults->callback([&ctx, &a] { ctx.ForEachSlave([&ctx, &a] { RunDefaults(ctx, a); }); });
     app.add_subcommand("home", "Find the zero switch (2000 := 1)")->callback([&ctx] {
         ctx.ForEachSlave([&ctx] { RunMotion(ctx, MotionCommand::kHome, "home", ""); });
     });
@@ -248,29 +239,31 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx) {
         {"reverse", "Run backward by N (2006-2007)", MotionCommand::kReverse},
     };
     for (const Motion &m : kMoves) {
-        AddValueCommand(app, m.name, m.help, "32-bit integer", a.value)->callback([&ctx, &m] {
+        AddValueCommand(app, m.name, m.help, "32-bit integer", a.value)->callback([&ctx, &m, &a] {
             if (CheckInteger(ctx, a.value))
-                ctx.ForEachSlave([&ctx, &m] { RunMotion(ctx, m.command, m.name, a.value); });
+                ctx.ForEachSlave([&ctx, &m, &a] { RunMotion(ctx, m.command, m.name, a.value); });
         });
     }
     AddValueCommand(app, "speed", "Change the running speed to RPM (2010-2011, float)",
                     "rpm, a decimal number", a.value)
-        ->callback([&ctx] {
+        ->callback([&ctx, &a] {
             if (StrictDecimal(a.value))
-                ctx.ForEachSlave([&ctx] { RunMotion(ctx, MotionCommand::kChangeSpeed, "speed", a.value); });
+                ctx.ForEachSlave(
+                    [&ctx, &a] { RunMotion(ctx, MotionCommand::kChangeSpeed, "speed", a.value); });
             else
                 ctx.Fail(kExitUsage, "speed must be a decimal number, not '" + a.value + "'");
         });
 
     auto *status = app.add_subcommand("status", "Poll the status block: positions, run state, target speed");
-    status->add_option("--watch", a.watchMs, "poll every MS milliseconds until interrupted")
-        ->check(CLI::Range(1, 3600000));
-    status->add_option("--count", a.count, "stop after N polls")->check(CLI::Range(1, 100000000));
-    status->callback([&ctx] {
+    AddStrictIntOption(*status, "--watch", a.watchMs, 1, 3600000,
+                       "poll every MS milliseconds until interrupted")
+        ->type_name("MS");
+    AddStrictIntOption(*status, "--count", a.count, 1, 100000000, "stop after N polls");
+    status->callback([&ctx, &a] {
         if (a.watchMs > 0 && IsSlaveListText(ctx.options.slave))
             ctx.Fail(kExitUsage, "status --watch polls one drive: give --slave one address");
         else
-            ctx.ForEachSlave([&ctx] { RunStatus(ctx, a); });
+            ctx.ForEachSlave([&ctx, &a] { RunStatus(ctx, a); });
     });
 }
 

@@ -1,37 +1,51 @@
 // vexlorctl: the tool's core driven from a shell, for scripts and production lines.
+#include "cli/cli_arguments.h"
 #include "cli/cli_context.h"
 #include "cli/console_encoding.h"
 #include "common/version.h"
 
 #include <CLI/CLI.hpp>
 
+namespace {
+
+using namespace vexlor::cli;
+
+// The global options are taken after a command's name too, and each command's --help lists them.
+void AddGlobalOptionsToCommands(CLI::App &parent, GlobalOptions &options) {
+    for (CLI::App *cmd : parent.get_subcommands({})) {
+        AddGlobalOptions(*cmd, options,
+                         cmd->get_name() == "scan" ? GlobalOptionSet::kScan : GlobalOptionSet::kAll);
+        AddGlobalOptionsToCommands(*cmd, options);
+    }
+}
+
+// Only the raw requests repeat; any other command refuses --repeat, wherever it stands.
+void RefuseRepeatOutsideRaw(const CLI::App &app, const GlobalOptions &options) {
+    if (!options.repeatGiven)
+        return;
+    for (const CLI::App *cmd : app.get_subcommands())
+        if (cmd->get_name() != "raw")
+            throw CLI::ValidationError("--repeat", "only raw requests repeat, not '" + cmd->get_name() + "'");
+}
+
+} // namespace
+
 int main(int argc, char **argv) {
-    using namespace vexlor::cli;
     UseUtf8ConsoleOutput();
-    CliContext ctx;
-    CLI::App app{"vexlorctl - configure and test a closed-loop stepper drive over Modbus RTU"};
+    CliArguments args;
+    CliContext ctx(args.global);
+    CLI::App app{"vexlorctl - configure and test a closed-loop stepper drive over Modbus RTU", "vexlorctl"};
     app.set_version_flag("--version", std::string("vexlorctl ") + vexlor::kVersionText);
     app.require_subcommand(1);
-    app.add_option("--port", ctx.options.port, "COMn or a device path such as /dev/ttyUSB0");
-    app.add_option("--baud", ctx.options.baud, "line speed in bit/s")
-        ->capture_default_str()
-        ->each([&ctx](const std::string &) { ctx.options.baudGiven = true; });
-    app.add_option("--slave", ctx.options.slave,
-                   "slave (communication) address, 0 to 255; or a list such as 1,2,5 or 1-8 or 1-3,7 to run "
-                   "the command for each drive in turn")
-        ->capture_default_str()
-        ->each([&ctx](const std::string &) { ctx.options.slaveGiven = true; });
-    app.add_flag("--trace", ctx.options.trace, "print the send and receive echo lines");
-    app.add_option("--repeat", ctx.options.repeat, "run the request N times and print one summary line")
-        ->check(CLI::Range(1, 100000000));
-    app.add_option("--log", ctx.options.log,
-                   "append every request and reply, with a timestamp and a decoded summary, to FILE");
+    AddGlobalOptions(app, args.global, GlobalOptionSet::kAll);
     AddPortsCommand(app, ctx);
-    AddRawCommands(app, ctx);
-    AddConverterCommands(app, ctx);
-    AddDriveCommands(app, ctx);
-    AddCompareCommand(app, ctx);
-    AddScanCommand(app, ctx);
+    AddRawCommands(app, ctx, args.raw);
+    AddConverterCommands(app, ctx, args.converter);
+    AddDriveCommands(app, ctx, args.drive);
+    AddCompareCommand(app, ctx, args.compare);
+    AddScanCommand(app, ctx, args.scan);
+    AddGlobalOptionsToCommands(app, args.global);
+    app.parse_complete_callback([&app, &args] { RefuseRepeatOutsideRaw(app, args.global); });
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {

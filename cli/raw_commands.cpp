@@ -14,11 +14,6 @@
 namespace vexlor::cli {
 namespace {
 
-struct RawArgs {
-    std::string reg, count, value;
-    bool asFloat = false;
-};
-
 // Runs one request (or --repeat of them) on a connected line and sets the exit code.
 void RunRequestForSlave(CliContext &ctx, const std::string &what,
                         const std::function<TransactionStatus()> &request,
@@ -168,8 +163,7 @@ void AddWrite32(CLI::App &raw, CliContext &ctx, RawArgs &a) {
 
 } // namespace
 
-void AddRawCommands(CLI::App &app, CliContext &ctx) {
-    static RawArgs args;
+void AddRawCommands(CLI::App &app, CliContext &ctx, RawArgs &args) {
     auto *raw = app.add_subcommand("raw", "Hand-made requests, sent as the debug console sends them");
     raw->require_subcommand(1);
     AddRead(*raw, ctx, args);

@@ -4,6 +4,7 @@
 #include "cli/progress_bar.h"
 #include "cli/scan_probe.h"
 #include "cli/slave_list.h"
+#include "cli/strict_option.h"
 #include "drive/parameter_codec.h"
 #include "modbus/frame_summary.h"
 
@@ -16,12 +17,6 @@ namespace {
 
 constexpr const char *kDriveBaudRates = "2400,4800,9600,19200,38400";
 constexpr const char *kAllSlaves = "1-247";
-
-struct ScanArgs {
-    std::string bauds;
-    std::string slaves;
-    int timeoutMs = 100;
-};
 
 struct Answer {
     int baud;
@@ -73,7 +68,8 @@ void RunScan(CliContext &ctx, const ScanArgs &a) {
         for (const std::uint8_t slave : *slaves) {
             bar.Show(done, std::to_string(baud) + " bit/s, address " + std::to_string(slave) + ", " +
                                std::to_string(answers.size()) + " found");
-            const Probe probe = ProbeConfiguration(ctx.line().slot, slave, a.timeoutMs);
+            const Probe probe =
+                ProbeConfiguration(ctx.line().slot, slave, a.timeoutMs > 0 ? a.timeoutMs : 100);
             ++done;
             if (probe.result == ProbeResult::kNotSent) {
                 bar.Clear();
@@ -101,8 +97,7 @@ void RunScan(CliContext &ctx, const ScanArgs &a) {
 
 } // namespace
 
-void AddScanCommand(CLI::App &app, CliContext &ctx) {
-    static ScanArgs a;
+void AddScanCommand(CLI::App &app, CliContext &ctx, ScanArgs &a) {
     auto *cmd = app.add_subcommand("scan", "Look for drives: read 3000-3003 at each baud rate and address");
     cmd->add_option("--baud", a.bauds,
                     std::string("baud rates to try, e.g. 9600,19200 (default ") + kDriveBaudRates +
@@ -110,11 +105,10 @@ void AddScanCommand(CLI::App &app, CliContext &ctx) {
     cmd->add_option("--slave", a.slaves,
                     std::string("addresses to try, e.g. 1-8,12 (default ") + kAllSlaves +
                         ", or the global --slave)");
-    cmd->add_option("--timeout", a.timeoutMs,
-                    "reply time-out per probe in ms; a silent address costs about this + 30 ms")
-        ->check(CLI::Range(1, 10000))
-        ->capture_default_str();
-    cmd->callback([&ctx] { RunScan(ctx, a); });
+    AddStrictIntOption(*cmd, "--timeout", a.timeoutMs, 1, 10000,
+                       "reply time-out per probe in ms; a silent address costs about this + 30 ms")
+        ->type_name("MS");
+    cmd->callback([&ctx, &a] { RunScan(ctx, a); });
 }
 
 } // namespace vexlor::cli

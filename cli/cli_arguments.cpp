@@ -1,0 +1,68 @@
+#include "cli/cli_arguments.h"
+
+#include "cli/port_text.h"
+#include "cli/strict_option.h"
+
+#include <CLI/CLI.hpp>
+
+namespace vexlor::cli {
+namespace {
+
+constexpr const char *kGroup = "Global options";
+constexpr int kLowestBaud = 50;       // the slowest standard line speed
+constexpr int kHighestBaud = 4000000; // the fastest a USB adapter offers
+
+void AddPortOption(CLI::App &cmd, GlobalOptions &options) {
+    cmd.add_option_function<std::string>(
+           "--port",
+           [&options](const std::string &text) {
+               const std::string problem = PortTextProblem(text);
+               if (!problem.empty())
+                   throw CLI::ValidationError("--port", problem);
+               options.port = text;
+           },
+           "COMn (COM1 to COM30) or a device path such as /dev/ttyUSB0")
+        ->type_name("PORT")
+        ->group(kGroup);
+}
+
+void AddLogOption(CLI::App &cmd, GlobalOptions &options) {
+    cmd.add_option_function<std::string>(
+           "--log",
+           [&options](const std::string &text) {
+               if (text.empty())
+                   throw CLI::ValidationError("--log", "needs a file name (or - for standard output)");
+               options.log = text;
+               options.logGiven = true;
+           },
+           "append every request and reply, with a timestamp and a decoded summary, to FILE (- for "
+           "standard output)")
+        ->type_name("FILE")
+        ->group(kGroup);
+}
+
+} // namespace
+
+void AddGlobalOptions(CLI::App &cmd, GlobalOptions &options, GlobalOptionSet which) {
+    AddPortOption(cmd, options);
+    if (which != GlobalOptionSet::kScan) {
+        AddStrictIntOption(cmd, "--baud", options.baud, kLowestBaud, kHighestBaud,
+                           "line speed in bit/s (default 9600)", &options.baudGiven)
+            ->type_name("RATE")
+            ->group(kGroup);
+        cmd.add_option("--slave", options.slave,
+                       "slave (communication) address, 0 to 255; or a list such as 1,2,5 or 1-8 or 1-3,7 to "
+                       "run the command for each drive in turn (default 1)")
+            ->each([&options](const std::string &) { options.slaveGiven = true; })
+            ->type_name("ADDRESS")
+            ->group(kGroup);
+    }
+    cmd.add_flag("--trace", options.trace, "print the send and receive echo lines")->group(kGroup);
+    AddStrictIntOption(cmd, "--repeat", options.repeat, 1, 100000000,
+                       "raw requests only: run the request N times and print one summary line",
+                       &options.repeatGiven)
+        ->group(kGroup);
+    AddLogOption(cmd, options);
+}
+
+} // namespace vexlor::cli

@@ -1,0 +1,82 @@
+#pragma once
+// Everything vexlorctl takes from its command line, in one object that main owns: the global options
+// and the arguments of each command group. The parser binds its options to these members; the commands
+// read them when they run.
+
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace vexlor::cli {
+
+struct GlobalOptions {
+    std::string port;         // COMn or a device path
+    std::string baudText;     // --baud as typed; checked strictly when a command opens the line
+    int baud = 9600;          // the checked rate (9600 until --baud is given and checked)
+    bool baudGiven = false;   // --baud was on the command line (scan's default list otherwise)
+    std::string slave = "1";  // one address (integer rule, low 8 bits) or a list "1-3,7" (ForEachSlave)
+    bool slaveGiven = false;  // --slave was on the command line
+    bool trace = false;       // print the echo lines
+    int repeat = 1;           // run a raw request this many times and summarise
+    bool repeatGiven = false; // --repeat was on the command line (only the raw requests take it)
+    std::string log;          // --log FILE: every request and reply, decoded ("-": standard output)
+    bool logGiven = false;    // --log was on the command line (an empty FILE is a usage error)
+};
+
+// read, save, defaults, the motion commands and status.
+struct DriveArgs {
+    bool json = false;
+    bool noBackup = false;
+    std::string file;
+    std::string value;
+    int watchMs = 0;
+    int count = 0;
+    std::string format = "text"; // status --format text|json|csv
+};
+
+// raw read|write|write16|write32.
+struct RawArgs {
+    std::string reg, count, value;
+    bool asFloat = false;
+};
+
+// scan.
+struct ScanArgs {
+    std::string bauds;
+    std::string slaves;
+    int timeoutMs = 0; // 0: follows from the rate (see scan_timing.h)
+};
+
+// compare FILE.
+struct CompareArgs {
+    std::string file;
+};
+
+// hex2float / float2hex.
+struct ConverterArgs {
+    std::string hexText, floatText;
+};
+
+struct CliArguments {
+    GlobalOptions global;
+    DriveArgs drive;
+    RawArgs raw;
+    ScanArgs scan;
+    CompareArgs compare;
+    ConverterArgs converter;
+};
+
+// Which global options a command takes after its name: scan has list-valued --baud/--slave of its own.
+// Every command takes --repeat, so that a command other than a raw request can refuse it by name.
+enum class GlobalOptionSet {
+    kAll,  // every global option
+    kScan, // scan: without --baud and --slave
+};
+
+// Adds the global options to cmd, bound to options, under the heading "Global options" of its --help.
+// Called for the program and for every command, so that they may stand before or after the command name.
+void AddGlobalOptions(CLI::App &cmd, GlobalOptions &options, GlobalOptionSet which);
+
+} // namespace vexlor::cli

@@ -1,0 +1,19 @@
+#include "cli/port_text.h"
+
+#include "cli/strict_number.h"
+#include "serial/port_directory.h"
+
+namespace vexlor::cli {
+
+std::string PortTextProblem(const std::string &text) {
+    if (IsDevicePathText(text))
+        return {};
+    const std::string number = text.size() > 3 && text.compare(0, 3, "COM") == 0 ? text.substr(3) : "";
+    // Digits only: "COM 1", "COM+1" and "COM1abc" are typing errors, not COM1.
+    const bool digits = !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
+    if (digits && StrictInteger(number, 1, 30))
+        return {};
+    return "'" + text + "' is not a port: give COM1 to COM30 or a device path";
+}
+
+} // namespace vexlor::cli
