@@ -1,6 +1,6 @@
 #include "cli/cli_arguments.h"
 
-#include "cli/port_text.h"
+#include "cli/port_option.h"
 #include "cli/strict_option.h"
 
 #include <CLI/CLI.hpp>

@@ -1,4 +1,4 @@
-#include "cli/port_text.h"
+#include "cli/port_option.h"
 
 #include "cli/strict_number.h"
 #include "serial/port_directory.h"
