@@ -16,12 +16,12 @@ void AddPortOption(CLI::App &cmd, GlobalOptions &options) {
     cmd.add_option_function<std::string>(
            "--port",
            [&options](const std::string &text) {
-               const std::string problem = PortTextProblem(text);
+               const std::string problem = PortOptionProblem(text);
                if (!problem.empty())
                    throw CLI::ValidationError("--port", problem);
                options.port = text;
            },
-           "COMn (COM1 to COM30) or a device path such as /dev/ttyUSB0")
+           "COMn (COM1 to COM30), a device path such as /dev/ttyUSB0, tcp://HOST:PORT or mbtcp://HOST[:PORT]")
         ->type_name("PORT")
         ->group(kGroup);
 }

@@ -5,8 +5,9 @@
 
 namespace vexlor::cli {
 
-// Why text names no port ("COM0 is not a port: COM1 to COM30"), or an empty text when it is COMn with
-// n from 1 to 30 (digits only) or a device path (serial/port_directory.h, IsDevicePathText).
-std::string PortTextProblem(const std::string &text);
+// Why text names no port ("'COM0' is not a port: ..."), or an empty text when it names one by the port
+// text rule (serial/port_text.h) and, for COMn, n is 1 to 30 written in digits only: the window reads
+// "COM1abc" as COM1, a script should hear about it.
+std::string PortOptionProblem(const std::string &text);
 
 } // namespace vexlor::cli

@@ -50,7 +50,7 @@ TEST_P(UsageTest, ExitCodeLineAndFrames) {
         EXPECT_EQ(line.WaitRequests(), c.frames);
 }
 
-const std::string kNotAPort = "is not a port: give COM1 to COM30 or a device path";
+const std::string kNotAPort = "is not a port: give COM1 to COM30, a device path";
 const std::string kBaudRange = "--baud: must be a whole number from 50 to 4000000, not '";
 
 INSTANTIATE_TEST_SUITE_P(
