@@ -1,7 +1,7 @@
 #include "cli/backup.h"
 
 #include "cli/backup_platform.h"
-#include "cli/utc_text.h"
+#include "common/utc_text.h"
 
 namespace vexlor::cli {
 namespace {

@@ -1,7 +1,7 @@
 #include "cli/parameter_file.h"
 
 #include "cli/strict_number.h"
-#include "cli/utc_text.h"
+#include "common/utc_text.h"
 #include "drive/parameter_save.h"
 #include "drive/register_map.h"
 

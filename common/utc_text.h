@@ -4,9 +4,9 @@
 #include <ctime>
 #include <string>
 
-namespace vexlor::cli {
+namespace vexlor {
 
 // when in UTC, written with std::strftime's format (at most 63 characters of result; "" when longer).
 std::string UtcText(std::time_t when, const char *format);
 
-} // namespace vexlor::cli
+} // namespace vexlor

@@ -1,6 +1,6 @@
-#include "cli/utc_text.h"
+#include "common/utc_text.h"
 
-namespace vexlor::cli {
+namespace vexlor {
 
 std::string UtcText(std::time_t when, const char *format) {
     std::tm utc{};
@@ -10,4 +10,4 @@ std::string UtcText(std::time_t when, const char *format) {
     return std::string(text, n);
 }
 
-} // namespace vexlor::cli
+} // namespace vexlor
