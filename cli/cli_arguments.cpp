@@ -51,12 +51,18 @@ void AddGlobalOptions(CLI::App &cmd, GlobalOptions &options, GlobalOptionSet whi
             ->type_name("RATE")
             ->group(kGroup);
         cmd.add_option("--slave", options.slave,
-                       "slave (communication) address, 0 to 255; or a list such as 1,2,5 or 1-8 or 1-3,7 to "
+                       "slave (communication) address, 1 to 247; or a list such as 1,2,5 or 1-8 or 1-3,7 to "
                        "run the command for each drive in turn (default 1)")
             ->each([&options](const std::string &) { options.slaveGiven = true; })
             ->type_name("ADDRESS")
             ->group(kGroup);
+        cmd.add_flag("--broadcast", options.broadcast,
+                     "allow --slave 0, the broadcast: a single write to every drive on the line, which none "
+                     "answers")
+            ->group(kGroup);
     }
+    cmd.add_flag("--any-address", options.anyAddress, "allow the reserved slave addresses 248 to 255")
+        ->group(kGroup);
     cmd.add_flag("--trace", options.trace, "print the send and receive echo lines")->group(kGroup);
     AddStrictIntOption(cmd, "--repeat", options.repeat, 1, 100000000,
                        "raw requests only: run the request N times and print one summary line",

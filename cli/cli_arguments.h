@@ -16,8 +16,10 @@ struct GlobalOptions {
     std::string baudText;     // --baud as typed; checked strictly when a command opens the line
     int baud = 9600;          // the checked rate (9600 until --baud is given and checked)
     bool baudGiven = false;   // --baud was on the command line (scan's default list otherwise)
-    std::string slave = "1";  // one address (integer rule, low 8 bits) or a list "1-3,7" (ForEachSlave)
+    std::string slave = "1";  // one address or a list "1-3,7" (ForEachSlave; cli/slave_address.h)
     bool slaveGiven = false;  // --slave was on the command line
+    bool broadcast = false;   // --broadcast: --slave 0 sends a write to every drive
+    bool anyAddress = false;  // --any-address: 248 to 255 are allowed
     bool trace = false;       // print the echo lines
     int repeat = 1;           // run a raw request this many times and summarise
     bool repeatGiven = false; // --repeat was on the command line (only the raw requests take it)

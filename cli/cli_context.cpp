@@ -1,5 +1,6 @@
 #include "cli/cli_context.h"
 
+#include "cli/slave_address.h"
 #include "cli/slave_list.h"
 #include "cli/traffic_log.h"
 #include "common/text_number.h"
@@ -49,7 +50,10 @@ bool CliContext::OpenLine(int baud) {
     if (!InstallLog())
         return false;
     ResetPortTable();
-    SetWriteErrorNotifier([](const std::string &text) { std::cerr << text << '\n'; });
+    SetWriteErrorNotifier([this](const std::string &text) {
+        writeFailed_ = true;
+        std::cerr << text << '\n';
+    });
     const int slot = OpenPortByText(options.port, baud, nullptr);
     if (slot < 0) {
         Fail(kExitDriveFailed, "Port open failed! (" + options.port + ")");
@@ -77,23 +81,23 @@ void CliContext::Disconnect() {
     line_.slot = -1;
 }
 
-std::uint8_t CliContext::slave() const {
-    return ParseLow8(options.slave);
-}
-
-void CliContext::ForEachSlave(const std::function<void()> &command) {
-    if (!IsSlaveListText(options.slave)) {
-        command();
-        return;
-    }
+void CliContext::ForEachSlave(const std::function<void()> &command, Broadcast broadcast) {
     std::string error;
-    const auto addresses = ParseSlaveList(options.slave, error);
+    const auto addresses =
+        ParseSlaveAddresses(options.slave, AddressRule{options.broadcast, options.anyAddress}, error);
     if (!addresses) {
         Fail(kExitUsage, "--slave: " + error);
         return;
     }
+    if ((*addresses)[0] == kBroadcastAddress && broadcast == Broadcast::kRefused) {
+        Fail(kExitUsage, "--slave 0: this command needs an answer from the drive, and no drive answers the "
+                         "broadcast (only raw write, write16, write32, home, stop, position, forward, reverse "
+                         "and speed can be broadcast)");
+        return;
+    }
     if (addresses->size() == 1) {
-        options.slave = std::to_string((*addresses)[0]);
+        slave_ = (*addresses)[0];
+        writeFailed_ = false;
         command();
         return;
     }
@@ -103,7 +107,8 @@ void CliContext::ForEachSlave(const std::function<void()> &command) {
     manySlaves_ = true;
     runs_.clear();
     for (const std::uint8_t address : *addresses) {
-        options.slave = std::to_string(address);
+        slave_ = address;
+        writeFailed_ = false;
         exitCode = kExitOk;
         firstError_.clear();
         note_.clear();
@@ -120,6 +125,15 @@ void CliContext::ForEachSlave(const std::function<void()> &command) {
         if (run.exitCode == kExitUsage || (run.exitCode != kExitOk && exitCode == kExitOk))
             exitCode = run.exitCode;
     PrintSlaveTable();
+}
+
+void CliContext::ReportBroadcast() {
+    if (writeFailed_) {
+        Fail(kExitDriveFailed, "the broadcast could not be sent on " + options.port);
+        return;
+    }
+    std::cout << "sent to every drive, no reply expected" << std::endl;
+    Note("broadcast sent");
 }
 
 void CliContext::PrintSlaveTable() const {

@@ -46,16 +46,27 @@ class CliContext {
     // The line of the open port; with --trace its echo lines go to standard output.
     const ModbusLine &line() const { return line_; }
 
-    // The slave address of every request (--slave, low 8 bits; the current one during ForEachSlave).
-    std::uint8_t slave() const;
+    // The slave address of every request: the one ForEachSlave runs the command for.
+    std::uint8_t slave() const { return slave_; }
+
+    // Whether a command may go to address 0, the broadcast: only a single write, which needs no answer.
+    enum class Broadcast { kRefused, kAllowed };
 
     // Runs command once for the --slave address, or, when --slave is a list ("1,2,5", "1-8", "1-3,7"),
     // once for each address in turn on the one open line, then prints a table (address, result,
-    // message) and sets the exit code: 2 when any run had bad usage, else 1 when any failed. A single
-    // address runs as it always has. A bad list exits with 2 and runs nothing.
-    void ForEachSlave(const std::function<void()> &command);
+    // message) and sets the exit code: 2 when any run had bad usage, else 1 when any failed. Every
+    // address follows the address rule (cli/slave_address.h); address 0 also needs Broadcast::kAllowed.
+    // A bad address or list exits with 2 and runs nothing.
+    void ForEachSlave(const std::function<void()> &command, Broadcast broadcast = Broadcast::kRefused);
     // Whether the current run is one of several (ForEachSlave with a list).
     bool manySlaves() const { return manySlaves_; }
+    // Whether the current run goes to address 0, the broadcast.
+    bool broadcasting() const { return slave_ == 0; }
+
+    // The end of a broadcast write: a request that went out is reported "sent to every drive, no reply
+    // expected" (exit 0), whatever came back, since no drive answers a broadcast; a request that could
+    // not be written fails with exit 1.
+    void ReportBroadcast();
 
     // A short text for the table of a run over several slaves ("saved", "3 fields differ").
     void Note(const std::string &text) { note_ = text; }
@@ -78,6 +89,8 @@ class CliContext {
     };
 
     ModbusLine line_;
+    std::uint8_t slave_ = 1;
+    bool writeFailed_ = false; // the port refused a write since the command began
     std::unique_ptr<TrafficLog> log_;
     bool holdLine_ = false;
     bool manySlaves_ = false;

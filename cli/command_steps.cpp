@@ -21,7 +21,7 @@ void CliReporter::OnSaveStep(int number, int total, const std::string &name) {
 
 ParameterForm FormFor(const CliContext &ctx) {
     ParameterForm form;
-    form.m_strCommAddr = ctx.options.slave;
+    form.m_strCommAddr = std::to_string(ctx.slave());
     return form;
 }
 

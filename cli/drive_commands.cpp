@@ -76,7 +76,7 @@ void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const DriveArgs &a) 
         return;
     }
     ParameterForm form = fileForm;
-    form.m_strCommAddr = ctx.options.slave;
+    form.m_strCommAddr = std::to_string(ctx.slave());
     CliReporter reporter(ctx.options.trace);
     RealSleeper sleeper;
     const SaveResult result = SaveParameters(ctx.line(), form, reporter, sleeper);
@@ -132,7 +132,10 @@ void RunMotion(CliContext &ctx, MotionCommand command, const std::string &what, 
     RealSleeper sleeper;
     const TransactionStatus status = RunMotionCommand(ctx.line(), form, command, reporter, sleeper);
     ctx.Disconnect();
-    ctx.Check(status, what);
+    if (ctx.broadcasting())
+        ctx.ReportBroadcast();
+    else
+        ctx.Check(status, what);
 }
 
 volatile std::sig_atomic_t gInterrupted = 0;
@@ -199,6 +202,9 @@ bool CheckInteger(CliContext &ctx, const std::string &text) {
 } // namespace
 
 void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
+    // A motion command is one write: it may go to every drive at once. Read, save and defaults need the
+    // drive's answers (and a broadcast save would give every drive one address).
+    constexpr CliContext::Broadcast kMayBroadcast = CliContext::Broadcast::kAllowed;
 
     auto *read =
         app.add_subcommand("read", "Read the drive's configuration registers into the parameter form");
@@ -223,10 +229,10 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
     defaults->add_flag("--no-backup", a.noBackup, "do not read and keep the drive's parameters first");
     defaults->callback([&ctx, &a] { ctx.ForEachSlave([&ctx, &a] { RunDefaults(ctx, a); }); });
     app.add_subcommand("home", "Find the zero switch (2000 := 1)")->callback([&ctx] {
-        ctx.ForEachSlave([&ctx] { RunMotion(ctx, MotionCommand::kHome, "home", ""); });
+        ctx.ForEachSlave([&ctx] { RunMotion(ctx, MotionCommand::kHome, "home", ""); }, kMayBroadcast);
     });
     app.add_subcommand("stop", "Stop the motor (2001 := 1)")->callback([&ctx] {
-        ctx.ForEachSlave([&ctx] { RunMotion(ctx, MotionCommand::kStop, "stop", ""); });
+        ctx.ForEachSlave([&ctx] { RunMotion(ctx, MotionCommand::kStop, "stop", ""); }, kMayBroadcast);
     });
     struct Motion {
         const char *name;
@@ -241,7 +247,8 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
     for (const Motion &m : kMoves) {
         AddValueCommand(app, m.name, m.help, "32-bit integer", a.value)->callback([&ctx, &m, &a] {
             if (CheckInteger(ctx, a.value))
-                ctx.ForEachSlave([&ctx, &m, &a] { RunMotion(ctx, m.command, m.name, a.value); });
+                ctx.ForEachSlave([&ctx, &m, &a] { RunMotion(ctx, m.command, m.name, a.value); },
+                                 kMayBroadcast);
         });
     }
     AddValueCommand(app, "speed", "Change the running speed to RPM (2010-2011, float)",
@@ -249,7 +256,8 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
         ->callback([&ctx, &a] {
             if (StrictDecimal(a.value))
                 ctx.ForEachSlave(
-                    [&ctx, &a] { RunMotion(ctx, MotionCommand::kChangeSpeed, "speed", a.value); });
+                    [&ctx, &a] { RunMotion(ctx, MotionCommand::kChangeSpeed, "speed", a.value); },
+                    kMayBroadcast);
             else
                 ctx.Fail(kExitUsage, "speed must be a decimal number, not '" + a.value + "'");
         });

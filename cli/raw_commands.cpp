@@ -28,6 +28,10 @@ void RunRequestForSlave(CliContext &ctx, const std::string &what,
         summary.Add(last, RepeatSummary::Clock::now() - start);
     }
     ctx.Disconnect();
+    if (ctx.broadcasting()) {
+        ctx.ReportBroadcast();
+        return;
+    }
     if (ctx.options.repeat > 1) {
         std::printf("%s\n", summary.Line().c_str());
         if (summary.failed() > 0)
@@ -39,10 +43,11 @@ void RunRequestForSlave(CliContext &ctx, const std::string &what,
         onSuccess();
 }
 
-// The same for each address of a --slave list in turn.
+// The same for each address of a --slave list in turn. A write (no onSuccess) may be broadcast.
 void RunRequest(CliContext &ctx, const std::string &what, const std::function<TransactionStatus()> &request,
                 const std::function<void()> &onSuccess) {
-    ctx.ForEachSlave([&] { RunRequestForSlave(ctx, what, request, onSuccess); });
+    ctx.ForEachSlave([&] { RunRequestForSlave(ctx, what, request, onSuccess); },
+                     onSuccess ? CliContext::Broadcast::kRefused : CliContext::Broadcast::kAllowed);
 }
 
 std::optional<std::uint16_t> Register(CliContext &ctx, const std::string &text) {

@@ -3,6 +3,7 @@
 #include "cli/cli_context.h"
 #include "cli/progress_bar.h"
 #include "cli/scan_probe.h"
+#include "cli/slave_address.h"
 #include "cli/slave_list.h"
 #include "cli/strict_option.h"
 #include "drive/parameter_codec.h"
@@ -52,7 +53,7 @@ void RunScan(CliContext &ctx, const ScanArgs &a) {
     const std::string slaveText = !a.slaves.empty()        ? a.slaves
                                   : ctx.options.slaveGiven ? ctx.options.slave
                                                            : kAllSlaves;
-    const auto slaves = ParseSlaveList(slaveText, error);
+    const auto slaves = ParseSlaveAddresses(slaveText, AddressRule{false, ctx.options.anyAddress}, error);
     if (!slaves) {
         ctx.Fail(kExitUsage, "--slave: " + error);
         return;

@@ -67,16 +67,6 @@ std::optional<std::vector<std::int64_t>> ParseNumberList(const std::string &text
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> ParseSlaveList(const std::string &text, std::string &error) {
-    const auto numbers = ParseNumberList(text, 0, 255, true, error);
-    if (!numbers)
-        return std::nullopt;
-    std::vector<std::uint8_t> out;
-    for (const std::int64_t n : *numbers)
-        out.push_back(static_cast<std::uint8_t>(n));
-    return out;
-}
-
 bool IsSlaveListText(const std::string &text) {
     const auto first = text.find_first_not_of(" \t");
     return text.find(',') != std::string::npos ||

@@ -15,11 +15,8 @@ namespace vexlor::cli {
 std::optional<std::vector<std::int64_t>> ParseNumberList(const std::string &text, std::int64_t min,
                                                          std::int64_t max, bool ranges, std::string &error);
 
-// Slave addresses 0..255, ranges allowed.
-std::optional<std::vector<std::uint8_t>> ParseSlaveList(const std::string &text, std::string &error);
-
 // Whether a --slave text asks for a list (a comma, or a '-' after the first character). A text that
-// does not is one address, read as before by the integer rule.
+// does not is one address (cli/slave_address.h has the rule for both).
 bool IsSlaveListText(const std::string &text);
 
 } // namespace vexlor::cli

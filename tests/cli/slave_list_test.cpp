@@ -1,4 +1,5 @@
 // Slave address and baud rate lists of the command line.
+#include "cli/slave_address.h"
 #include "cli/slave_list.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ class SlaveListTest : public ::testing::TestWithParam<ListCase> {};
 TEST_P(SlaveListTest, ParsesOrRefuses) {
     const ListCase &c = GetParam();
     std::string error;
-    const auto list = ParseSlaveList(c.text, error);
+    const auto list = ParseSlaveAddresses(c.text, AddressRule{}, error);
     if (c.addresses.empty()) {
         EXPECT_FALSE(list) << c.text;
         EXPECT_FALSE(error.empty()) << c.text;
@@ -30,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, SlaveListTest,
                          ::testing::Values(ListCase{"1,2,5", {1, 2, 5}},
                                            ListCase{"1-8", {1, 2, 3, 4, 5, 6, 7, 8}},
                                            ListCase{"1-3,7", {1, 2, 3, 7}}, ListCase{" 7 , 2-3 ", {7, 2, 3}},
-                                           ListCase{"4-4", {4}}, ListCase{"0,255", {0, 255}},
+                                           ListCase{"4-4", {4}}, ListCase{"1,247", {1, 247}},
                                            ListCase{"1-", {}}, ListCase{"-3", {}}, ListCase{"5-3", {}},
                                            ListCase{"1,,2", {}}, ListCase{"1,", {}}, ListCase{"1-3,2", {}},
                                            ListCase{"256", {}}, ListCase{"a-b", {}}, ListCase{"1-2-3", {}},
