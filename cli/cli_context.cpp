@@ -5,6 +5,7 @@
 #include "cli/traffic_log.h"
 #include "common/text_number.h"
 #include "modbus/transaction_status.h"
+#include "serial/port_open_report.h"
 #include "serial/port_table.h"
 #include "serial/port_text.h"
 #include "serial/serial_backend.h"
@@ -55,8 +56,17 @@ bool CliContext::OpenLine(int baud) {
         std::cerr << text << '\n';
     });
     const int slot = OpenPortByText(options.port, baud, nullptr);
+    const PortOpenReport &report = LastPortOpenReport();
     if (slot < 0) {
-        Fail(kExitDriveFailed, "Port open failed! (" + options.port + ")");
+        const std::string reason = PortOpenFailureText(report);
+        Fail(kExitDriveFailed,
+             "Port open failed! (" + options.port + ")" + (reason.empty() ? "" : ": " + reason));
+        return false;
+    }
+    if (report.speedRefused) { // the window goes on at the old speed; a script asked for this one
+        ClosePort(slot);
+        Fail(kExitUsage,
+             "--baud: the line " + options.port + " does not take " + std::to_string(baud) + " bit/s");
         return false;
     }
     line_.slot = slot;

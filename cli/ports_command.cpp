@@ -16,8 +16,9 @@ void AddPortsCommand(CLI::App &app, CliContext &ctx) {
         for (const PortListing &p : ListComPorts(30)) {
             if (p.device.empty())
                 continue;
-            std::printf("COM%-3d %-8s %s%s\n", p.number, p.present ? "present" : "missing", p.device.c_str(),
-                        p.linked ? "  (link)" : "");
+            const char *state = !p.present ? "missing" : p.serial ? "present" : "no-tty";
+            std::printf("COM%-3d %-8s %s%s%s\n", p.number, state, p.device.c_str(),
+                        p.linked ? "  (link)" : "", p.present && !p.serial ? "  not a serial device" : "");
         }
         std::printf("Port links: %s\n", PortLinkFolder().c_str());
     });

@@ -2,6 +2,8 @@
 
 #include "serial/posix_uart_probe.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +50,21 @@ bool EntryExists(const std::string &path) {
 bool TargetExists(const std::string &path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
+}
+
+// Whether a present device is a terminal: a character device that says so when opened without
+// waiting. One that another program holds (busy) or that the user may not open counts as one: only
+// its opener can tell, and the open then names the reason.
+bool IsTerminalDevice(const std::string &path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode))
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EBUSY || errno == EACCES || errno == EPERM;
+    const bool terminal = ::isatty(fd) == 1;
+    ::close(fd);
+    return terminal;
 }
 
 // The device a port link names: its target (relative targets taken from the link's folder), or the
@@ -140,6 +157,7 @@ std::vector<PortListing> ListComPorts(int maxNumber) {
             entry.device = LinkTarget(link);
             entry.present = TargetExists(link);
             entry.linked = true;
+            entry.serial = entry.present && IsTerminalDevice(link);
         } else if (static_cast<std::size_t>(n) <= devices.size()) {
             entry.device = devices[static_cast<std::size_t>(n) - 1];
             entry.present = true;

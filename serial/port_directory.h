@@ -34,6 +34,7 @@ struct PortListing {
     std::string device; // the device path it maps to, or empty
     bool present;       // the device exists
     bool linked;        // the mapping comes from a COMn link in the port folder
+    bool serial = true; // a present device is a terminal (false: a link to a file, /dev/null, ...)
 };
 
 // The COM table for COM1..COMmaxNumber, for `vexlorctl ports`.

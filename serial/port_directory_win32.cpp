@@ -43,7 +43,8 @@ std::string ResolveComPort(int n) {
 std::vector<PortListing> ListComPorts(int maxNumber) {
     std::vector<PortListing> table;
     for (int n = 1; n <= maxNumber; ++n)
-        table.push_back(PortListing{n, ResolveComPort(n), DeviceListed(n) || DeviceAnswersOpen(n), false});
+        table.push_back(
+            PortListing{n, ResolveComPort(n), DeviceListed(n) || DeviceAnswersOpen(n), false, true});
     return table;
 }
 

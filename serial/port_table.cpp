@@ -1,6 +1,7 @@
 #include "serial/port_table.h"
 
 #include "serial/port_directory.h"
+#include "serial/port_open_report.h"
 #include "serial/serial_backend.h"
 
 #include <array>
@@ -30,14 +31,22 @@ int FirstFreeSlot() {
 }
 
 int OpenInSlot(const std::string &path, int port, int baudRate, const void *owner) {
+    BeginPortOpenReport(path, port);
     const int slot = FirstFreeSlot();
-    if (slot < 0)
+    if (slot < 0) {
+        NoteTableOpenFailure(PortOpenReason::kTableFull);
         return slot;
-    if (path.empty())
+    }
+    if (path.empty()) {
+        NoteTableOpenFailure(PortOpenReason::kNoSuchPort);
         return -1;
+    }
     const PortHandle handle = CurrentSerialBackend().Open(path, baudRate);
-    if (handle == 0)
+    if (handle == 0) {
+        if (LastPortOpenReport().reason == PortOpenReason::kNone) // a backend that gives no reason
+            NoteOpenFailure(PortOpenReason::kOther, 0);
         return -1;
+    }
     PortSlot &s = g_table[slot];
     s.nPort = port;
     s.nBaudRate = baudRate;
@@ -73,8 +82,11 @@ void ResetPortTable() {
 }
 
 int OpenPort(int port, int baudRate, const void *owner) {
-    if (FirstFreeSlot() < 0)
+    if (FirstFreeSlot() < 0) {
+        BeginPortOpenReport({}, port);
+        NoteTableOpenFailure(PortOpenReason::kTableFull);
         return -2;
+    }
     return OpenInSlot(ResolveComPort(port), port, baudRate, owner);
 }
 

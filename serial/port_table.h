@@ -45,7 +45,8 @@ void ResetPortTable();
 // Opens COM<port> at baudRate, 8-N-1, and records it in the first free slot.
 // COMn is resolved by the port directory (serial/port_directory.h).
 // Returns the slot index 0..9; -2 when all ten slots are in use (nothing is opened); -1 when the port
-// does not exist, is busy or is refused by the system (the table is unchanged). A speed the driver
+// does not exist, is busy or is refused by the system (the table is unchanged). The reason of a failure,
+// and a speed the driver refused, stand in LastPortOpenReport() (serial/port_open_report.h). A speed the driver
 // refuses leaves the line at its previous speed and the open still succeeds. Any pending input and
 // output is discarded after the open.
 int OpenPort(int port, int baudRate, const void *owner);

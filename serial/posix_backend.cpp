@@ -1,5 +1,6 @@
 // The serial backend on POSIX termios: devices are opened exclusively, raw 8-N-1 without flow
 // control, and read with the port table's time-out rule on the monotonic clock.
+#include "serial/port_open_report.h"
 #include "serial/posix_line_io.h"
 #include "serial/posix_line_setup.h"
 #include "serial/serial_backend.h"
@@ -29,22 +30,52 @@ bool TakeExclusive(int fd) {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::ioctl(fd, TIOCEXCL) == 0;
 }
 
+PortOpenReason ReasonOf(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case ENOTDIR:
+        return PortOpenReason::kNoSuchDevice;
+    case EACCES:
+    case EPERM:
+        return PortOpenReason::kPermissionDenied;
+    case EBUSY:
+    case EWOULDBLOCK:
+        return PortOpenReason::kBusy;
+    case ENOTTY:
+        return PortOpenReason::kNotSerial;
+    default:
+        return PortOpenReason::kOther;
+    }
+}
+
 class PosixSerialBackend : public SerialBackend {
   public:
     PortHandle Open(const std::string &devicePath, int baudRate) override {
         // Non-blocking, so that a line without carrier does not hold the open.
         const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            NoteOpenFailure(ReasonOf(errno), errno);
             return 0;
-        if (!::isatty(fd) || !TakeExclusive(fd)) {
+        }
+        if (!::isatty(fd)) {
+            NoteOpenFailure(PortOpenReason::kNotSerial, 0);
+            ::close(fd);
+            return 0;
+        }
+        if (!TakeExclusive(fd)) {
+            NoteOpenFailure(ReasonOf(errno), errno);
             ::close(fd); // another user's exclusive flag stays as it is
             return 0;
         }
         if (!posix::ConfigureRawLine(fd)) {
+            NoteOpenFailure(ReasonOf(errno), errno);
             ReleaseAndClose(fd);
             return 0;
         }
-        (void)posix::ApplyLineSpeed(fd, baudRate); // a refused speed leaves the old one
+        if (!posix::ApplyLineSpeed(fd, baudRate)) // a refused speed leaves the old one
+            NoteSpeedRefused();
         posix::RequestLowLatency(fd);
         ::tcflush(fd, TCIOFLUSH);
         return HandleOf(fd);

@@ -17,7 +17,9 @@ class SerialBackend {
 
     // Opens the device exclusively, raw 8-N-1 without flow control, at baudRate where the driver
     // takes it (a refused speed is ignored), discards pending input and output.
-    // Returns a non-zero handle, or 0 when the device cannot be opened.
+    // Returns a non-zero handle, or 0 when the device cannot be opened; before returning 0 it tells the
+    // open report why (NoteOpenFailure, serial/port_open_report.h), and a refused speed of a port that
+    // opens is noted with NoteSpeedRefused.
     virtual PortHandle Open(const std::string &devicePath, int baudRate) = 0;
 
     // Closes the device. Returns false when closing failed.

@@ -1,6 +1,7 @@
 // The serial backend on Win32: COM devices opened for overlapped input and output. Every call waits
 // for its own completion, so the table stays a plain blocking interface. The read time-out rule is the
 // driver's: the communication time-outs set before each read end it.
+#include "serial/port_open_report.h"
 #include "serial/serial_backend.h"
 
 #include <windows.h>
@@ -44,7 +45,7 @@ void ClearLineError(HANDLE port) {
 }
 
 // 8-N-1 at baudRate; flow control and special characters stay as the driver has them. A speed the
-// driver refuses leaves the old one, and the open goes on.
+// driver refuses leaves the old one, and the open goes on (the open report notes it).
 void SetLineFormat(HANDLE port, int baudRate) {
     DCB dcb{};
     dcb.DCBlength = sizeof(DCB);
@@ -54,7 +55,24 @@ void SetLineFormat(HANDLE port, int baudRate) {
     dcb.ByteSize = 8;
     dcb.Parity = NOPARITY;
     dcb.StopBits = ONESTOPBIT;
-    ::SetCommState(port, &dcb);
+    if (!::SetCommState(port, &dcb))
+        NoteSpeedRefused();
+}
+
+// A COM device that another program holds answers "access denied"; there are no per-user rights.
+PortOpenReason ReasonOf(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+        return PortOpenReason::kNoSuchDevice;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_BUSY:
+        return PortOpenReason::kBusy;
+    default:
+        return PortOpenReason::kOther;
+    }
 }
 
 // A manual-reset event, not signalled, in an otherwise zero overlapped record; closed with the object.
@@ -84,8 +102,11 @@ class Win32SerialBackend : public SerialBackend {
         const HANDLE port =
             ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                           FILE_FLAG_OVERLAPPED | FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (port == INVALID_HANDLE_VALUE || port == nullptr)
+        if (port == INVALID_HANDLE_VALUE || port == nullptr) {
+            const DWORD error = ::GetLastError();
+            NoteOpenFailure(ReasonOf(error), static_cast<int>(error));
             return 0;
+        }
         // Every read replaces these; the write time-outs apply only to writes before the first read.
         SetTimeouts(port, 65535, 10, 100, 100, 100);
         ::SetCommMask(port, EV_RXCHAR);

@@ -37,7 +37,8 @@ pid_t CliProcess::Start(const std::vector<std::string> &args, const std::string 
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    std::vector<std::string> argvText{ExecutablePath()};
+    std::vector<std::string> argvText = runner_;
+    argvText.push_back(ExecutablePath());
     argvText.insert(argvText.end(), args.begin(), args.end());
     std::vector<char *> argv;
     for (auto &a : argvText)

@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace vexlor::test {
@@ -30,6 +31,10 @@ class CliProcess {
     explicit CliProcess(const ScratchDir &dir);
 
     static std::string ExecutablePath();
+
+    // A program and its arguments that start vexlorctl for the runs that follow, e.g. setpriv with
+    // another user's ids (empty: vexlorctl is started itself).
+    void SetRunner(std::vector<std::string> runner) { runner_ = std::move(runner); }
 
     // An environment variable for the runs that follow (replacing the test's own value).
     void SetEnv(const std::string &name, const std::string &value) { env_[name] = value; }
@@ -49,6 +54,7 @@ class CliProcess {
   private:
     const ScratchDir &dir_;
     std::map<std::string, std::string> env_;
+    std::vector<std::string> runner_;
 };
 
 // The whole content of a file ("" when it cannot be read).
