@@ -14,6 +14,7 @@
 #include "drive/parameter_save.h"
 #include "drive/register_map.h"
 #include "drive/status_poll.h"
+#include "drive/status_record.h"
 #include "modbus/transaction_status.h"
 
 #include <CLI/CLI.hpp>
@@ -28,6 +29,11 @@
 
 namespace vexlor::cli {
 namespace {
+
+// The error column of a failed poll: the meaning of its status.
+std::string PollFailureText(const CliContext &, TransactionStatus status) {
+    return TransactionStatusMeaning(status);
+}
 
 std::string StatusText(TransactionStatus status) {
     return "status " + std::to_string(status) + " (" + TransactionStatusMeaning(status) + ")";
@@ -151,6 +157,23 @@ void SleepUntil(std::chrono::steady_clock::time_point deadline) {
             std::chrono::milliseconds(100), deadline - std::chrono::steady_clock::now()));
 }
 
+// One row of a machine-readable watch (drive/status_record.h); a failed poll is a row with its status
+// and makes the exit code 1, without a line on standard error.
+void PrintStatusRecord(CliContext &ctx, const std::string &format, const DriveStatusPoll &poll, bool first) {
+    StatusRecord record;
+    record.at = std::chrono::system_clock::now();
+    record.status = poll.status;
+    record.values = poll.values;
+    if (poll.status != kStatusOk) {
+        record.error = PollFailureText(ctx, poll.status);
+        ctx.exitCode = ctx.exitCode == kExitOk ? kExitDriveFailed : ctx.exitCode;
+    }
+    if (format == "csv")
+        std::cout << (first ? StatusCsvHeader() : "") << StatusCsvRow(record) << std::flush;
+    else
+        std::cout << StatusJsonRow(record) << std::flush;
+}
+
 void RunStatus(CliContext &ctx, const DriveArgs &a) {
     if (!ctx.Connect())
         return;
@@ -170,6 +193,12 @@ void RunStatus(CliContext &ctx, const DriveArgs &a) {
                 break;
         }
         const DriveStatusPoll poll = PollDriveStatus(ctx.line(), form, reporter);
+        if (a.format != "text") {
+            PrintStatusRecord(ctx, a.format, poll, i == 0);
+            if (poll.sendStatus == kStatusNotSent)
+                break;
+            continue;
+        }
         if (poll.texts) {
             std::cout << poll.texts->currentPos << '\t' << poll.texts->objectPos << '\t'
                       << poll.texts->runState << '\t' << poll.texts->objectRpm << std::endl;
@@ -267,6 +296,13 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
                        "poll every MS milliseconds until interrupted")
         ->type_name("MS");
     AddStrictIntOption(*status, "--count", a.count, 1, 100000000, "stop after N polls");
+    status
+        ->add_option(
+            "--format", a.format,
+            "text (the four label texts, as before), csv (a header, then one row per poll) or json (one "
+            "object per line); rows carry an ISO 8601 UTC time stamp, failed polls their status")
+        ->check(CLI::IsMember({"text", "csv", "json"}))
+        ->type_name("FORMAT");
     status->callback([&ctx, &a] {
         if (a.watchMs > 0 && IsSlaveListText(ctx.options.slave))
             ctx.Fail(kExitUsage, "status --watch polls one drive: give --slave one address");
