@@ -4,7 +4,7 @@
 # With a display it opens the GUI with that port preselected; without one it shows the CLI at work.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=$PWD/build/default
+bin=${VEXLOR_DEMO_BUILD:-$PWD/build/release} # the programs of scripts/run
 work=$(mktemp -d /tmp/vexlortool-demo.XXXXXX)
 sim_pid=""
 cleanup() {

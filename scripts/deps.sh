@@ -1,13 +1,56 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need; skips what is already there.
+# Installs the Debian packages a purpose needs; skips what is already there.
+#
+#   bash scripts/deps.sh run     building and running the programs (scripts/run)
+#   bash scripts/deps.sh test    that, plus what only the tests, the Windows build and the packages need
+#   bash scripts/deps.sh         the same as test
+#
+# One package a line, in the list of its purpose, so additions merge easily.
 set -euo pipefail
-packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libmodbus-dev libcli11-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth fonts-wqy-microhei fonts-dejavu-core
-  g++-mingw-w64-x86-64-posix mingw-w64 googletest wine wine64
+
+# Building and running the programs.
+run_packages=(
+  build-essential
+  cmake
+  ninja-build
+  pkg-config
+  qt6-base-dev
+  libgl-dev
+  libmodbus-dev
+  libcli11-dev
+  nlohmann-json3-dev
+  fonts-wqy-microhei
 )
+
+# Only the tests, benchmarks, fuzzing, the Windows build and the packages.
+test_packages=(
+  libgtest-dev
+  libgmock-dev
+  googletest
+  libbenchmark-dev
+  clang
+  libclang-rt-14-dev
+  xvfb
+  xauth
+  fonts-dejavu-core
+  g++-mingw-w64-x86-64-posix
+  mingw-w64
+  wine
+  wine64
+  nsis
+  help2man
+  lintian
+  desktop-file-utils
+  file
+)
+
+purpose=${1:-test}
+case $purpose in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "scripts/deps.sh: unknown purpose '$purpose' (run or test)" >&2; exit 2 ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
