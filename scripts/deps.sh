@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a purpose needs; skips what is already there.
 #
-#   bash scripts/deps.sh run     building and running the programs (scripts/run)
-#   bash scripts/deps.sh test    that, plus what only the tests, the Windows build and the packages need
-#   bash scripts/deps.sh         the same as test
+#   bash scripts/deps.sh run       building and running the programs (scripts/run)
+#   bash scripts/deps.sh package   that, plus what making and checking the .deb files needs (scripts/package)
+#   bash scripts/deps.sh test      all of that, plus what only the tests and the Windows build need
+#   bash scripts/deps.sh           the same as test
 #
 # One package a line, in the list of its purpose, so additions merge easily.
 set -euo pipefail
@@ -22,10 +23,18 @@ run_packages=(
   fonts-wqy-microhei
 )
 
-# Only the tests, benchmarks, fuzzing, the Windows build and the packages.
+# Making and checking the Debian packages.
+package_packages=(
+  help2man
+  lintian
+  desktop-file-utils
+)
+
+# Only the tests, benchmarks, fuzzing and the Windows build (its zip and installer too).
 test_packages=(
   libgtest-dev
   libgmock-dev
+  qt6-svg-dev
   googletest
   libbenchmark-dev
   clang
@@ -38,17 +47,14 @@ test_packages=(
   wine
   wine64
   nsis
-  help2man
-  lintian
-  desktop-file-utils
-  file
 )
 
 purpose=${1:-test}
 case $purpose in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "scripts/deps.sh: unknown purpose '$purpose' (run or test)" >&2; exit 2 ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "scripts/deps.sh: unknown purpose '$purpose' (run, package or test)" >&2; exit 2 ;;
 esac
 
 missing=()

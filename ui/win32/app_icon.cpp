@@ -1,9 +1,11 @@
-// The application icon (resource number 128), drawn with GDI at start: a stepper motor seen from its
-// shaft end - a square flange with four mounting holes, the round boss, the shaft with its flat - and a
-// green arc for the closed loop. Drawn four times larger and reduced, so the edges are smooth.
+// The application icon (resource number 128), drawn with GDI at start from the shapes of
+// ui/icon_drawing.h. Drawn four times larger and reduced, so the edges are smooth.
 #include "ui/icon.h"
+#include "ui/icon_drawing.h"
 #include "ui/win32/dialog_impl.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -13,52 +15,58 @@ namespace {
 constexpr int kScale = 4;
 constexpr COLORREF kKey = RGB(255, 0, 255); // the background, made transparent
 
-// Draws the motor in a square of size pixels (coordinates of a 64-unit design).
+// Draws the application icon (ui/icon_drawing.h) in a square of size pixels.
 void DrawStepper(HDC dc, int size) {
-    const auto u = [size](double v) { return static_cast<int>(v * size / 64.0 + 0.5); };
+    const auto u = [size](double v) { return static_cast<int>(v * size / kIconDesignSize + 0.5); };
     HBRUSH background = CreateSolidBrush(kKey);
     const RECT all{0, 0, size, size};
     FillRect(dc, &all, background);
     DeleteObject(background);
+    SetArcDirection(dc, AD_COUNTERCLOCKWISE);
 
-    const auto withPenBrush = [dc](COLORREF pen, int width, COLORREF brush, auto draw) {
-        HPEN p = width > 0 ? CreatePen(PS_SOLID, width, pen) : static_cast<HPEN>(GetStockObject(NULL_PEN));
-        HBRUSH b = CreateSolidBrush(brush);
-        HGDIOBJ oldPen = SelectObject(dc, p);
-        HGDIOBJ oldBrush = SelectObject(dc, b);
-        draw();
+    for (const IconShape &s : AppIconDrawing()) {
+        const int width = s.strokeWidth > 0 ? std::max(1, u(s.strokeWidth)) : 0;
+        HPEN pen = width > 0 ? CreatePen(PS_SOLID, width, RGB(s.stroke.r, s.stroke.g, s.stroke.b))
+                             : static_cast<HPEN>(GetStockObject(NULL_PEN));
+        HBRUSH brush = s.filled ? CreateSolidBrush(RGB(s.fill.r, s.fill.g, s.fill.b))
+                                : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        HGDIOBJ oldBrush = SelectObject(dc, brush);
+        const int left = u(s.x), top = u(s.y), right = u(s.x + s.w), bottom = u(s.y + s.h);
+        switch (s.kind) {
+        case IconShapeKind::RoundedRect:
+            RoundRect(dc, left, top, right, bottom, u(2 * s.radius), u(2 * s.radius));
+            break;
+        case IconShapeKind::Ellipse:
+            Ellipse(dc, left, top, right, bottom);
+            break;
+        case IconShapeKind::CutCircle:
+            // Counter-clockwise from the left end of the cut to its right end: the part below it.
+            Chord(dc, left, top, right, bottom, left, u(s.cut), right, u(s.cut));
+            break;
+        case IconShapeKind::Arc: {
+            const double pi = 3.14159265358979323846;
+            const double cx = s.x + s.w / 2, cy = s.y + s.h / 2, rx = s.w / 2, ry = s.h / 2;
+            const double a0 = s.start * pi / 180, a1 = (s.start + s.span) * pi / 180;
+            Arc(dc, left, top, right, bottom, u(cx + rx * std::cos(a0)), u(cy - ry * std::sin(a0)),
+                u(cx + rx * std::cos(a1)), u(cy - ry * std::sin(a1)));
+            break;
+        }
+        case IconShapeKind::Polygon: {
+            std::vector<POINT> points;
+            for (const IconPoint &pt : s.points)
+                points.push_back({u(pt.x), u(pt.y)});
+            Polygon(dc, points.data(), static_cast<int>(points.size()));
+            break;
+        }
+        }
         SelectObject(dc, oldPen);
         SelectObject(dc, oldBrush);
         if (width > 0)
-            DeleteObject(p);
-        DeleteObject(b);
-    };
-    // Flange.
-    withPenBrush(RGB(0x20, 0x24, 0x2a), u(2), RGB(0x4a, 0x52, 0x5c),
-                 [&] { RoundRect(dc, u(4), u(4), u(60), u(60), u(16), u(16)); });
-    // Mounting holes.
-    withPenBrush(0, 0, RGB(0x18, 0x1b, 0x20), [&] {
-        for (const double cx : {13.0, 51.0})
-            for (const double cy : {13.0, 51.0})
-                Ellipse(dc, u(cx - 4), u(cy - 4), u(cx + 4), u(cy + 4));
-    });
-    // Boss.
-    withPenBrush(RGB(0x20, 0x24, 0x2a), u(1.5), RGB(0xb8, 0xc0, 0xc8),
-                 [&] { Ellipse(dc, u(17), u(17), u(47), u(47)); });
-    // Shaft with its flat (the top of the circle cut off).
-    withPenBrush(RGB(0x20, 0x24, 0x2a), u(1.5), RGB(0xee, 0xf0, 0xf2),
-                 [&] { Chord(dc, u(26), u(26), u(38), u(38), u(26), u(28), u(38), u(28)); });
-    // The closed loop: an arc around the boss, counter-clockwise from 30 degrees over 280 degrees, with an
-    // arrow head at its start.
-    withPenBrush(RGB(0x2e, 0xcc, 0x40), u(3.5), RGB(0x2e, 0xcc, 0x40), [&] {
-        SetArcDirection(dc, AD_COUNTERCLOCKWISE);
-        // Start at 30 degrees, end at 310 degrees (centre 32,32, radius 20).
-        Arc(dc, u(12), u(12), u(52), u(52), u(49.3), u(22), u(44.9), u(47.3));
-    });
-    withPenBrush(0, 0, RGB(0x2e, 0xcc, 0x40), [&] {
-        const POINT head[] = {{u(53), u(18)}, {u(47), u(26)}, {u(56), u(27)}};
-        Polygon(dc, head, 3);
-    });
+            DeleteObject(pen);
+        if (s.filled)
+            DeleteObject(brush);
+    }
 }
 
 // A 32-bit top-down DIB section of size x size; bits points at its pixels (BGRA).

@@ -1,0 +1,2 @@
+# CPack settings of the Windows packages.
+set(CPACK_GENERATOR ZIP)
