@@ -4,10 +4,9 @@
 #include "common/text_number.h"
 #include "console/console_transactions.h"
 #include "console/value_converter.h"
-#include "modbus/frame_buffer.h"
+#include "modbus/register_values.h"
 
 #include <cstdint>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -20,10 +19,7 @@ namespace id = console_ids;
 std::uint32_t Value32(const std::string &text, bool asFloat) {
     if (!asFloat)
         return static_cast<std::uint32_t>(ParseInt(text));
-    const float f = ParseFloat(text);
-    std::uint32_t pattern;
-    std::memcpy(&pattern, &f, sizeof pattern);
-    return pattern;
+    return FloatBits(ParseFloat(text));
 }
 
 // Names the tokens that were no hexadecimal numbers and the byte each one was counted as, so the
@@ -112,8 +108,7 @@ void CDebugModbusCmd::OnBnClickedWrite16One() {
     UpdateData(true);
     const std::uint16_t value = ParseLow16(m_strWrite16Value);
     FrameBuffer request;
-    request.data[7] = static_cast<std::uint8_t>(value >> 8);
-    request.data[8] = static_cast<std::uint8_t>(value);
+    PutValue16(request, value);
     static_cast<void>(Write16(Line(), ParseLow8(m_strCommAddr), ParseLow16(m_strRegAddr), 1, request));
 }
 

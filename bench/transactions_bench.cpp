@@ -6,7 +6,7 @@
 //
 //   vexlor_bench_transactions [Google Benchmark flags]
 #include "bench/bench_support.h"
-#include "modbus/frame_buffer.h"
+#include "modbus/register_values.h"
 #include "modbus/transactions.h"
 #include "serial/port_table.h"
 #include "tests/support/sim_process.h"

@@ -3,12 +3,12 @@
 #include "cli/repeat_summary.h"
 #include "cli/strict_number.h"
 #include "console/console_transactions.h"
+#include "modbus/register_values.h"
 #include "modbus/transaction_status.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <cstring>
 #include <functional>
 
 namespace vexlor::cli {
@@ -90,8 +90,7 @@ void AddRead(CLI::App &raw, CliContext &ctx, RawArgs &a) {
             ctx, "read", [&] { return Read03(ctx.line(), ctx.slave(), *reg, n, reply); },
             [&] {
                 for (int i = 0; i < n; ++i) {
-                    const unsigned v =
-                        static_cast<unsigned>(reply.data[3 + 2 * i] << 8 | reply.data[4 + 2 * i]);
+                    const unsigned v = ReplyWord(reply.data, i);
                     std::printf("%u = %u (0x%04x)\n", *reg + i, v, v);
                 }
             });
@@ -121,8 +120,7 @@ void AddWrite16(CLI::App &raw, CliContext &ctx, RawArgs &a) {
             ctx, "write16",
             [&] {
                 FrameBuffer request;
-                request.data[7] = static_cast<std::uint8_t>(rv->value >> 8);
-                request.data[8] = static_cast<std::uint8_t>(rv->value);
+                PutValue16(request, rv->value);
                 return Write16(ctx.line(), ctx.slave(), rv->reg, 1, request);
             },
             nullptr);
@@ -140,12 +138,8 @@ void AddWrite32(CLI::App &raw, CliContext &ctx, RawArgs &a) {
         const auto reg = Register(ctx, a.reg);
         std::optional<std::uint32_t> pattern;
         if (a.asFloat) {
-            if (const auto d = StrictDecimal(a.value)) {
-                const float f = static_cast<float>(*d);
-                std::uint32_t b;
-                std::memcpy(&b, &f, sizeof b);
-                pattern = b;
-            }
+            if (const auto d = StrictDecimal(a.value))
+                pattern = FloatBits(static_cast<float>(*d));
         } else if (const auto i = StrictInteger(a.value, -2147483648LL, 4294967295LL)) {
             pattern = static_cast<std::uint32_t>(*i);
         }

@@ -2,6 +2,7 @@
 
 #include "drive/register_map.h"
 #include "modbus/crc16.h"
+#include "modbus/register_values.h"
 #include "modbus/requests.h"
 #include "serial/port_table.h"
 
@@ -30,7 +31,7 @@ Probe ProbeConfiguration(int slot, std::uint8_t slave, int timeoutMs) {
     if (n == expected && reply[1] == kFunctionRead && reply[2] == 2 * kCount) {
         probe.result = ProbeResult::kDrive;
         for (int k = 0; k < kCount; ++k)
-            probe.words[k] = static_cast<std::uint16_t>(reply[3 + 2 * k] << 8 | reply[4 + 2 * k]);
+            probe.words[k] = ReplyWord(reply, k);
     } else if (n == 5 && reply[1] == (kFunctionRead | 0x80)) {
         probe.result = ProbeResult::kException;
         probe.exceptionCode = reply[2];

@@ -1,9 +1,9 @@
 #include "console/value_converter.h"
 
 #include "common/text_number.h"
+#include "modbus/register_values.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace vexlor {
 namespace {
@@ -30,12 +30,6 @@ bool IsHexNumber(std::string_view token) {
         if (HexDigit(token[i]) < 0)
             return false;
     return true;
-}
-
-float FloatFromPattern(std::uint32_t pattern) {
-    float f;
-    std::memcpy(&f, &pattern, sizeof f);
-    return f;
 }
 
 } // namespace
@@ -83,15 +77,13 @@ HexToFloatResult HexToFloat(std::string_view hexText) {
     }
     result.pattern = acc;
     char text[64];
-    std::snprintf(text, sizeof text, "%0.2f", static_cast<double>(FloatFromPattern(acc)));
+    std::snprintf(text, sizeof text, "%0.2f", static_cast<double>(FloatFromBits(acc)));
     result.floatText = text;
     return result;
 }
 
 std::string FloatToHex(std::string_view floatText) {
-    const float f = ParseFloat(floatText);
-    std::uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
+    const std::uint32_t b = FloatBits(ParseFloat(floatText));
     char text[16];
     std::snprintf(text, sizeof text, "%02x %02x %02x %02x", b >> 24, (b >> 16) & 0xFFu, (b >> 8) & 0xFFu,
                   b & 0xFFu);

@@ -1,15 +1,10 @@
 #include "drive/drive_status.h"
 
 #include "drive/format_text.h"
-#include "drive/parameter_codec.h"
+#include "modbus/register_values.h"
 
 namespace vexlor {
 namespace {
-
-std::uint32_t Be32(const std::uint8_t *d) {
-    return static_cast<std::uint32_t>(d[0]) << 24 | static_cast<std::uint32_t>(d[1]) << 16 |
-           static_cast<std::uint32_t>(d[2]) << 8 | d[3];
-}
 
 // The rules are tried in order; the first that matches gives the format.
 const char *RunStateFormat(std::uint8_t low) {
@@ -37,10 +32,10 @@ const char *RunStateFormat(std::uint8_t low) {
 
 DriveStatusValues DecodeDriveStatus(const std::uint8_t data[kStatusDataBytes]) {
     DriveStatusValues v;
-    v.currentPos = static_cast<std::int32_t>(Be32(data));
-    v.objectPos = static_cast<std::int32_t>(Be32(data + 4));
-    v.runState = static_cast<std::uint16_t>(data[8] << 8 | data[9]);
-    v.objectRpm = FloatFromBits(Be32(data + 10));
+    v.currentPos = static_cast<std::int32_t>(Value32At(data));
+    v.objectPos = static_cast<std::int32_t>(Value32At(data + 4));
+    v.runState = WordAt(data + 8);
+    v.objectRpm = FloatFromBits(Value32At(data + 10));
     return v;
 }
 

@@ -1,13 +1,14 @@
 #include "drive/motion_values.h"
 
 #include "common/text_number.h"
-#include "drive/parameter_codec.h"
+#include "modbus/register_values.h"
 
 namespace vexlor {
 
 ValueBytes ValueBytesOf(std::uint32_t value) {
-    return {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
-            static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    ValueBytes bytes{};
+    PutValue32Bytes(bytes.data(), value);
+    return bytes;
 }
 
 ValueBytes IntegerTextBytes(std::string_view text) {

@@ -5,23 +5,10 @@
 
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 namespace vexlor {
 
 const char *const kDropCurrentLabelTemplate = "有效降电流速度范围:0-降电流Rpm";
-
-float FloatFromBits(std::uint32_t bits) {
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-std::uint32_t FloatBits(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 std::string DeviceAddrText(std::uint16_t reg) {
     return FormatText("%d", reg & 0xFF);

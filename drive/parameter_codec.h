@@ -3,29 +3,15 @@
 // Pure functions: no window, no serial port. "To text" is what a read shows, "to register" what a save
 // writes; integer texts follow ParseInt, decimal texts ParseDecimal (common/text_number.h).
 
+#include "modbus/register_values.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace vexlor {
 
-// --- 32-bit values: the lower-numbered register holds the high word ---
-inline std::uint32_t JoinWords(std::uint16_t high, std::uint16_t low) {
-    return static_cast<std::uint32_t>(high) << 16 | low;
-}
-inline std::uint16_t HighWord(std::uint32_t value) {
-    return static_cast<std::uint16_t>(value >> 16);
-}
-inline std::uint16_t LowWord(std::uint32_t value) {
-    return static_cast<std::uint16_t>(value);
-}
-float FloatFromBits(std::uint32_t bits);
-std::uint32_t FloatBits(float value);
-
-// Register k (from 0) of a function 03 reply frame: bytes 3 + 2k (high) and 4 + 2k (low).
-inline std::uint16_t ReplyWord(const std::uint8_t *frame, int k) {
-    return static_cast<std::uint16_t>(frame[3 + 2 * k] << 8 | frame[4 + 2 * k]);
-}
+// 32-bit values, float bits and reply words: modbus/register_values.h.
 
 // --- 3000 device address: the low byte shown unsigned; a text writes its low 8 bits, high byte 0 ---
 std::string DeviceAddrText(std::uint16_t reg);

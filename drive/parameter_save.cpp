@@ -2,8 +2,8 @@
 
 #include "common/text_number.h"
 #include "drive/register_map.h"
-#include "drive/status_lines.h"
-#include "modbus/frame_buffer.h"
+#include "drive/write_attempts.h"
+#include "modbus/register_values.h"
 #include "serial/port_table.h"
 
 namespace vexlor {
@@ -16,7 +16,6 @@ const char *const kSaveSuccessText =
 namespace {
 
 constexpr int kPauseBetweenStepsMs = 100;
-constexpr int kAttempts = 3;
 constexpr int kDiscardBytes = 100;
 constexpr int kDiscardTimeoutMs = 1000;
 
@@ -45,20 +44,6 @@ TransactionStatus SendStep(const ModbusLine &line, std::uint8_t slave, const Sav
     FrameBuffer request;
     PutValue32(request, value);
     return WriteMultipleRegisters(line, slave, step.firstRegister, request, step.replyTimeoutMs);
-}
-
-// Up to three attempts; returns the last status.
-TransactionStatus RunAttempts(const ModbusLine &line, std::uint8_t slave, const SaveStepInfo &step,
-                              std::uint32_t value, Reporter &reporter, Sleeper &sleeper) {
-    TransactionStatus status = kStatusNoReply;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        status = SendStep(line, slave, step, value);
-        if (status == kStatusOk)
-            return status;
-        ShowWriteStatus(reporter, status);
-        sleeper.SleepMs(step.retryPauseMs);
-    }
-    return status;
 }
 
 // A register that takes only the values of a short list: anything else is refused with its text.
@@ -138,7 +123,8 @@ SaveResult SaveParameters(const ModbusLine &line, ParameterForm &form, Reporter 
         }
         if (number == 2)
             form.m_nIndexer = static_cast<int>(value.value);
-        const TransactionStatus status = RunAttempts(line, slave, step, value.value, reporter, sleeper);
+        const TransactionStatus status = WriteWithAttempts(
+            [&] { return SendStep(line, slave, step, value.value); }, step.retryPauseMs, reporter, sleeper);
         if (status != kStatusOk) {
             result = {SaveOutcome::kStepFailed, number, status, step.failureText};
             reporter.ShowMessage(result.message);

@@ -21,12 +21,4 @@ struct FrameBuffer {
     void Clear() { *this = FrameBuffer(); }
 };
 
-// The four data bytes of a 32-bit value, most significant first, at request positions 7..10.
-inline void PutValue32(FrameBuffer &request, std::uint32_t value) {
-    request.data[7] = static_cast<std::uint8_t>(value >> 24);
-    request.data[8] = static_cast<std::uint8_t>(value >> 16);
-    request.data[9] = static_cast<std::uint8_t>(value >> 8);
-    request.data[10] = static_cast<std::uint8_t>(value);
-}
-
 } // namespace vexlor

@@ -4,26 +4,19 @@
 // good reply on the receive echo line and returns a TransactionStatus. They never retry and never show
 // a message; the receive line is written only on success.
 //
-// Only length and CRC of a reply are checked: a reply of the right length and CRC from another address
-// or with another function code passes. The order of the checks differs: the read checks the CRC (over
-// the expected length) before the length, so a short reply to a read gives 2; the writes check the
-// length first, so a short reply to a write gives 3.
+// Each is one Exchange (modbus/exchange.h) with its own texts and time-out. Only length and CRC of a
+// reply are checked. The order of the checks differs: the read checks the CRC (over the expected length)
+// before the length, so a short reply to a read gives 2; the writes check the length first, so a short
+// reply to a write gives 3.
 
-#include "modbus/echo.h"
+#include "modbus/exchange.h"
 #include "modbus/frame_buffer.h"
+#include "modbus/register_values.h"
 #include "modbus/transaction_status.h"
 
 #include <cstdint>
 
 namespace vexlor {
-
-// A port slot of the serial table and where the echo lines go.
-struct ModbusLine {
-    int slot = -1;
-    EchoSink echo;
-};
-
-constexpr int kReadReplyTimeoutMs = 2000;
 
 // Function 03. sendStatus is set to 0, and to 4 when WritePort wrote nothing (then 4 is returned at once,
 // without a read). The reply buffer is cleared before the read; on status 0 the reply frame lies in

@@ -1,5 +1,5 @@
 #include "modbus/crc16.h"
-#include "modbus/frame_buffer.h"
+#include "modbus/register_values.h"
 #include "modbus/requests.h"
 
 #include <gtest/gtest.h>
