@@ -10,7 +10,9 @@
 #include "serial/port_text.h"
 #include "serial/serial_backend.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 namespace vexlor::cli {
@@ -100,9 +102,10 @@ void CliContext::ForEachSlave(const std::function<void()> &command, Broadcast br
         return;
     }
     if ((*addresses)[0] == kBroadcastAddress && broadcast == Broadcast::kRefused) {
-        Fail(kExitUsage, "--slave 0: this command needs an answer from the drive, and no drive answers the "
-                         "broadcast (only raw write, write16, write32, home, stop, position, forward, reverse "
-                         "and speed can be broadcast)");
+        Fail(kExitUsage,
+             "--slave 0: this command needs an answer from the drive, and no drive answers the "
+             "broadcast (only raw write, write16, write32, home, stop, position, forward, reverse "
+             "and speed can be broadcast)");
         return;
     }
     if (addresses->size() == 1) {
@@ -156,6 +159,22 @@ void CliContext::PrintSlaveTable() const {
     }
     std::printf("%d of %zu drives failed\n", failed, runs_.size());
     std::fflush(stdout);
+}
+
+int CliContext::Finish() {
+    if (log_) {
+        if (const std::string error = log_->FlushAndCheck(); !error.empty())
+            Fail(kExitDriveFailed, error);
+    }
+    errno = 0;
+    std::cout.flush();
+    const bool flushed = std::fflush(stdout) == 0;
+    if (!flushed || std::ferror(stdout) || !std::cout) {
+        const int error = errno;
+        Fail(kExitDriveFailed,
+             std::string("cannot write standard output: ") + (error ? std::strerror(error) : "write error"));
+    }
+    return exitCode;
 }
 
 void CliContext::Fail(int code, const std::string &what) {

@@ -71,6 +71,11 @@ class CliContext {
     // A short text for the table of a run over several slaves ("saved", "3 fields differ").
     void Note(const std::string &text) { note_ = text; }
 
+    // The end of every run: writes out the traffic log and standard output, and when either could not
+    // be written (a full disk, /dev/full, a closed pipe) says why and makes the exit code 1, so that a
+    // lost output never ends with 0. Returns the exit code.
+    int Finish();
+
     // Prints "error: <what>" on standard error and sets the exit code.
     void Fail(int code, const std::string &what);
 

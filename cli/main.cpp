@@ -52,5 +52,5 @@ int main(int argc, char **argv) {
         const int code = app.exit(e);
         return code == 0 ? kExitOk : kExitUsage;
     }
-    return ctx.exitCode;
+    return ctx.Finish();
 }

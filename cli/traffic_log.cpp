@@ -9,11 +9,17 @@
 namespace vexlor::cli {
 
 TrafficLogFile::~TrafficLogFile() {
-    if (file_)
+    if (file_ && ownFile_)
         std::fclose(file_);
 }
 
 bool TrafficLogFile::OpenForAppend(const std::string &path, std::string &error) {
+    path_ = path == "-" ? "on standard output" : path;
+    if (path == "-") {
+        file_ = stdout;
+        return true;
+    }
+    ownFile_ = true;
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd >= 0)
         file_ = ::fdopen(fd, "a");
@@ -29,8 +35,11 @@ bool TrafficLogFile::OpenForAppend(const std::string &path, std::string &error) 
 void TrafficLogFile::OnTraffic(const TrafficEvent &event) {
     if (!file_)
         return;
-    std::fprintf(file_, "%s\n", TrafficLogLine(event).c_str());
-    std::fflush(file_); // a line per exchange survives an interrupted run
+    errno = 0;
+    const bool written = std::fprintf(file_, "%s\n", TrafficLogLine(event).c_str()) >= 0 &&
+                         std::fflush(file_) == 0; // a line per exchange survives an interrupted run
+    if (!written && writeError_.empty())
+        writeError_ = "cannot write the log " + path_ + ": " + (errno ? std::strerror(errno) : "write error");
 }
 
 } // namespace vexlor::cli

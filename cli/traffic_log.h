@@ -14,12 +14,19 @@ namespace vexlor::cli {
 class TrafficLogFile : public TrafficSink {
   public:
     ~TrafficLogFile() override;
-    // Opens path for appending (created with mode 0644). Returns false with error set.
+    // Opens path for appending (created with mode 0644); "-" is standard output. Returns false with
+    // error set.
     bool OpenForAppend(const std::string &path, std::string &error);
     void OnTraffic(const TrafficEvent &event) override;
+    // Why a line could not be written ("cannot write the log PATH: No space left on device"); empty
+    // while every line went out. The first failure counts; later lines are still tried.
+    const std::string &writeError() const { return writeError_; }
 
   private:
     std::FILE *file_ = nullptr;
+    bool ownFile_ = false; // false for standard output, which stays open
+    std::string path_;
+    std::string writeError_;
 };
 
 // The tap with its file (the file is a base, so it exists before the tap and outlives it).
@@ -29,8 +36,14 @@ class TrafficLog : private TrafficLogFile, public TrafficTap {
     explicit TrafficLog(SerialBackend &inner) : TrafficTap(inner, static_cast<TrafficLogFile &>(*this)) {}
     ~TrafficLog() override { Flush(); }
 
-    // Opens path for appending (created with mode 0644). Returns false with error set.
+    // Opens path for appending (created with mode 0644; "-" for standard output). Returns false with
+    // error set.
     bool OpenFile(const std::string &path, std::string &error) { return OpenForAppend(path, error); }
+    // Writes what is pending and returns why a line could not be written (empty when all went out).
+    std::string FlushAndCheck() {
+        Flush();
+        return writeError();
+    }
 };
 
 } // namespace vexlor::cli

@@ -48,7 +48,8 @@ pid_t CliProcess::Start(const std::vector<std::string> &args, const std::string 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string out = stdoutPath_.empty() ? outPath() : stdoutPath_;
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -61,7 +62,7 @@ CliRun CliProcess::Finish(pid_t pid) {
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
         run.exitCode = WEXITSTATUS(status);
-    run.out = ReadWholeFile(outPath());
+    run.out = stdoutPath_.empty() ? ReadWholeFile(outPath()) : std::string();
     run.err = ReadWholeFile(errPath());
     return run;
 }

@@ -36,6 +36,10 @@ class CliProcess {
     // another user's ids (empty: vexlorctl is started itself).
     void SetRunner(std::vector<std::string> runner) { runner_ = std::move(runner); }
 
+    // Where standard output of the runs that follow goes instead of outPath() (e.g. /dev/full; the run's
+    // out text is then empty). An empty path restores outPath().
+    void SetStdoutPath(std::string path) { stdoutPath_ = std::move(path); }
+
     // An environment variable for the runs that follow (replacing the test's own value).
     void SetEnv(const std::string &name, const std::string &value) { env_[name] = value; }
 
@@ -55,6 +59,7 @@ class CliProcess {
     const ScratchDir &dir_;
     std::map<std::string, std::string> env_;
     std::vector<std::string> runner_;
+    std::string stdoutPath_;
 };
 
 // The whole content of a file ("" when it cannot be read).
