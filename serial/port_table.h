@@ -76,7 +76,7 @@ int ReadPort(int slot, std::uint8_t *buffer, int count, int timeoutMs);
 
 // Drops every byte waiting in the slot's receive queue (on Windows PurgeComm with PURGE_RXABORT |
 // PURGE_RXCLEAR; on POSIX tcflush and a read of whatever is still handed over at once). Does not wait.
-// The transactions call it before every request, so a late reply or trailing bytes of an earlier
+// Meant for the moment before a request, so that a late reply or trailing bytes of an earlier
 // exchange are never taken for the reply to this one. No effect on a slot without a port.
 void PurgePortInput(int slot);
 
