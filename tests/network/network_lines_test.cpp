@@ -49,7 +49,7 @@ Bytes Mbap(const Bytes &rtu, std::uint16_t tid, int lengthField = -1) {
 }
 
 std::uint16_t TidOf(const Bytes &mbap) {
-    return mbap.size() >= 2 ? static_cast<std::uint16_t>(mbap[0] << 8 | mbap[1]) : 0;
+    return static_cast<std::uint16_t>(mbap.size() >= 2 ? mbap[0] << 8 | mbap[1] : 0);
 }
 
 class NetworkLine : public test::PortTableTest {
