@@ -38,6 +38,8 @@ TransactionStatus CMyVexlorToolDlg::PollDriveStatus() {
     DialogReporter reporter(*this, kIdReceiveLine);
     const DriveStatusPoll poll = vexlor::PollDriveStatus(MakeModbusLine(), form, reporter);
     m_bLastPollFailed = poll.status != kStatusOk;
+    if (poll.values)
+        m_wndTrend.AddPoll(TrendClock::now(), *poll.values);
     if (poll.texts) {
         SetDlgItemText(kIdCurPosLine, poll.texts->currentPos);
         SetDlgItemText(kIdObjectPosLine, poll.texts->objectPos);

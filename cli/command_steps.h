@@ -40,8 +40,6 @@ bool BackUpDrive(CliContext &ctx);
 
 // Reads a parameter file (path, or "-" for standard input) into form. Every problem is reported on a
 // line of its own ("FILE: unknown field 'x'"); then exit code 2.
-// info receives what the file says besides the form (the slave it was read from, ...).
-bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks checks, ParameterForm &form,
-                       ParameterFileInfo &info);
+bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks checks, ParameterForm &form);
 
 } // namespace vexlor::cli

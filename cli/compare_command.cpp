@@ -19,10 +19,7 @@ void CompareWith(CliContext &ctx, const ParameterForm &fileForm) {
     ctx.Disconnect();
     if (!good)
         return;
-    ParameterForm expected = fileForm;
-    if (ctx.manySlaves()) // each drive of a list keeps its own address, the one it answers at
-        expected.m_strDeviceAddr = std::to_string(ctx.slave());
-    const std::vector<FieldDifference> differences = CompareForms(drive, expected);
+    const std::vector<FieldDifference> differences = CompareForms(drive, fileForm);
     if (differences.empty()) {
         std::printf("no differences\n");
         ctx.Note("equal");
@@ -47,8 +44,7 @@ void AddCompareCommand(CLI::App &app, CliContext &ctx, CompareArgs &args) {
     cmd->add_option("FILE", args.file, "parameter file, or - for standard input")->required();
     cmd->callback([&ctx, &args] {
         ParameterForm form;
-        ParameterFileInfo info;
-        if (LoadParameterFile(ctx, args.file, ValueChecks::kStructure, form, info))
+        if (LoadParameterFile(ctx, args.file, ValueChecks::kStructure, form))
             ctx.ForEachSlave([&ctx, &form] { CompareWith(ctx, form); });
     });
 }

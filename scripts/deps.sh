@@ -47,7 +47,6 @@ test_packages=(
   wine
   wine64
   nsis
-  socat
 )
 
 purpose=${1:-test}

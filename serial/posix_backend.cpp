@@ -91,7 +91,7 @@ class PosixSerialBackend : public SerialBackend {
         return posix::ReadWithTimeouts(FdOf(handle), buffer, count, timeoutMs);
     }
 
-    void PurgeInput(PortHandle handle) override { posix::DiscardInput(FdOf(handle)); }
+    void PurgeInput(PortHandle handle) override { ::tcflush(FdOf(handle), TCIFLUSH); }
 
   private:
     // The exclusive flag belongs to the terminal, not to the descriptor: it would outlive this close
@@ -105,7 +105,7 @@ class PosixSerialBackend : public SerialBackend {
 
 } // namespace
 
-SerialBackend &DeviceSerialBackend() {
+SerialBackend &PlatformSerialBackend() {
     static PosixSerialBackend backend;
     return backend;
 }

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +49,12 @@ WaitResult WaitFor(int fd, short events, Clock::time_point deadline) {
 
 } // namespace
 
+std::chrono::milliseconds ReadTotalLimit(int count, int timeoutMs) {
+    const std::int64_t bytes = std::max(count, 0);
+    const std::int64_t constant = std::max(timeoutMs, 0);
+    return std::chrono::milliseconds(kPerByteAllowance.count() * bytes + constant);
+}
+
 int WriteAllBytes(int fd, const std::uint8_t *data, int length) {
     int done = 0;
     while (done < length) {
@@ -90,17 +95,6 @@ int ReadWithTimeouts(int fd, std::uint8_t *buffer, int count, int timeoutMs) {
         break;        // 0: hang-up; EIO: the device went away
     }
     return got;
-}
-
-void DiscardInput(int fd) {
-    ::tcflush(fd, TCIFLUSH);
-    std::uint8_t scratch[256];
-    for (int dropped = 0; dropped < kDiscardLimitBytes;) {
-        const ssize_t n = ::read(fd, scratch, sizeof scratch);
-        if (n <= 0) // EAGAIN: nothing more waiting (or an error, which the next read reports)
-            return;
-        dropped += static_cast<int>(n);
-    }
 }
 
 } // namespace vexlor::posix

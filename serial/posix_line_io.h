@@ -1,19 +1,22 @@
 #pragma once
 // Blocking writes and timed reads on a non-blocking serial file descriptor, on the monotonic clock.
 
-#include "serial/read_rule.h"
-
 #include <chrono>
 #include <cstdint>
 
 namespace vexlor::posix {
 
-// 30 ms without a further byte ends a read on a serial line once a byte has arrived.
+// 30 ms without a further byte ends a read once a byte has arrived; every requested byte adds 30 ms
+// to the read's total limit.
 constexpr std::chrono::milliseconds kByteInterval{30};
-using vexlor::ReadTotalLimit;
+constexpr std::chrono::milliseconds kPerByteAllowance{30};
 
 // A write that makes no progress for this long (the far end stopped taking bytes) gives up.
 constexpr std::chrono::milliseconds kWriteStallLimit{2000};
+
+// The latest end of a read of count bytes with timeoutMs: 30 ms x count + timeoutMs, in 64-bit
+// arithmetic so that no count overflows. A negative count or time-out counts as 0.
+std::chrono::milliseconds ReadTotalLimit(int count, int timeoutMs);
 
 // Writes length bytes to fd (opened O_NONBLOCK), waiting in poll for room when the driver's queue is
 // full, retrying interrupted calls and continuing after short writes. Does not wait for the bytes to
@@ -29,12 +32,5 @@ int WriteAllBytes(int fd, const std::uint8_t *data, int length);
 // between bytes (no busy waiting) and retries interrupted calls with the time that is left. A hang-up,
 // an unplugged device or any other error ends it at once. Returns the count of bytes received, 0..count.
 int ReadWithTimeouts(int fd, std::uint8_t *buffer, int count, int timeoutMs);
-
-// Drops every byte of input waiting on fd (opened O_NONBLOCK): what the driver holds (tcflush) and then
-// whatever it can still hand over at once (a byte that was on its way into the queue while the flush
-// ran), read and thrown away. Never waits; reads at most kDiscardLimitBytes, so a line that never falls
-// silent cannot hold the caller.
-void DiscardInput(int fd);
-constexpr int kDiscardLimitBytes = 16384;
 
 } // namespace vexlor::posix

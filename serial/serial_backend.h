@@ -1,7 +1,6 @@
 #pragma once
-// The device calls behind the port table: serial devices through one implementation per platform
-// (posix_backend.cpp on Linux, win32_backend.cpp on Windows), network lines (tcp://, mbtcp://) through
-// the network backend (serial/network_backend.h); the platform's backend routes between them.
+// The device calls behind the port table, one implementation per platform (posix_backend.cpp on Linux,
+// win32_backend.cpp on Windows).
 // The table logic (slots, mutexes, index checks, the notifier) is shared; a backend only talks to
 // devices. Tests and fuzzers install a backend of their own with SetSerialBackend.
 
@@ -32,14 +31,11 @@ class SerialBackend {
     // Reads with the table's time-out rule (see ReadPort). count >= 1. Returns the count received.
     virtual int Read(PortHandle handle, std::uint8_t *buffer, int count, int timeoutMs) = 0;
 
-    // Drops pending input: every byte that has arrived and not been read, so that the next read sees
-    // only what comes after. Never waits for the line to fall silent. Called before every request
-    // (a late reply or the trailing bytes of one exchange must not be taken for the next one's reply).
+    // Drops pending input.
     virtual void PurgeInput(PortHandle handle) = 0;
 };
 
-// The backend the table uses; the platform's own (devices and network lines) unless a test installed
-// another.
+// The backend the table uses; the platform's own unless a test installed another.
 SerialBackend &CurrentSerialBackend();
 
 // Installs a backend (nullptr restores the platform's own). The caller keeps it alive while installed.

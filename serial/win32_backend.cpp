@@ -163,7 +163,7 @@ class Win32SerialBackend : public SerialBackend {
 
 } // namespace
 
-SerialBackend &DeviceSerialBackend() {
+SerialBackend &PlatformSerialBackend() {
     static Win32SerialBackend backend;
     return backend;
 }

@@ -19,6 +19,8 @@ enum class ControlKind {
     CheckBox,    // automatic: a click toggles it
     RadioButton, // automatic: a click checks it and unchecks the others of its group
     ComboBox,    // drop-down with an edit field; the height includes the drop-down list
+    Canvas,      // an area the dialog draws itself (ui/canvas.h)
+    ListView,    // a table of rows and columns filled on demand (ui/list_view.h)
 };
 
 // Control style flags.

@@ -5,7 +5,6 @@
 #include "ui/busy_cursor.h"
 #include "ui/dialog.h"
 #include "ui/message_box_window.h"
-#include "ui/shown_text.h"
 
 #include <utility>
 
@@ -26,14 +25,13 @@ void SetApplicationTitle(const std::string &title) {
 int MessageBox(const std::string &text) {
     // The box waits for a click: the operator sees the normal cursor over it, not a handler's wait cursor.
     const NormalCursor normal;
-    const std::string shown = ShownText(text);
     if (g_hook) {
         // Copied first: the hook may replace itself.
         const auto hook = g_hook;
-        hook(shown);
+        hook(text);
         return kIdOk;
     }
-    ShowMessageBoxWindow(g_title, shown);
+    ShowMessageBoxWindow(g_title, text);
     return kIdOk;
 }
 

@@ -1,12 +1,10 @@
 #include "ui/qt/dialog_window.h"
 
-#include "ui/popup_menu.h"
 #include "ui/qt/dialog_impl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -31,7 +29,32 @@ class TimerTickEvent : public QEvent {
     unsigned generation;
 };
 
-DialogWindow::DialogWindow(Dialog &dialog) : QDialog(nullptr), dialog_(dialog) {}
+namespace {
+
+// The owner of a new window: the active window when it is one of the layer's dialogs and takes input,
+// as on Windows. An owned window stays usable while its owner runs modally (a window that is not modal,
+// opened from the main window) and has no task-bar entry of its own.
+QWidget *OwnerWindow() {
+    QWidget *active = QApplication::activeWindow();
+    return dynamic_cast<DialogWindow *>(active) && active->isEnabled() ? active : nullptr;
+}
+
+} // namespace
+
+DialogWindow::DialogWindow(Dialog &dialog) : QDialog(OwnerWindow()), dialog_(dialog) {}
+
+DialogWindow::~DialogWindow() {
+    // An owned window goes with its owner: its dialog then forgets the window as DestroyWindow does.
+    Dialog::Impl &d = dialog_.impl();
+    if (d.window != this)
+        return;
+    d.window = nullptr;
+    d.timers.clear();
+    d.controls.clear();
+    d.byId.clear();
+    d.radioGroup.clear();
+    d.captions.clear();
+}
 
 void DialogWindow::Watch(QObject *object, std::size_t index) {
     object->setProperty(kIndexProperty, QVariant::fromValue(static_cast<qulonglong>(index)));
@@ -42,22 +65,7 @@ void DialogWindow::reject() {
     dialog_.impl().Command(kIdCancel);
 }
 
-// The Menu key and Shift+F10 ask the focused control for its context menu, as the platform's keyboard
-// does; a control without a menu of its own passes the request on to the window.
-static bool IsContextMenuKey(const QKeyEvent &key) {
-    return key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
-}
-
 bool DialogWindow::HandleKey(QKeyEvent *key) {
-    if (IsContextMenuKey(*key)) {
-        QWidget *target = QApplication::focusWidget();
-        if (!target || target->window() != this)
-            target = this;
-        QContextMenuEvent request(QContextMenuEvent::Keyboard, target->rect().center(),
-                                  target->mapToGlobal(target->rect().center()));
-        QApplication::sendEvent(target, &request);
-        return true;
-    }
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -113,13 +121,6 @@ void DialogWindow::closeEvent(QCloseEvent *event) {
     // The close box is the cancel command; the handler decides whether the window goes.
     event->ignore();
     dialog_.impl().Command(kIdCancel);
-}
-
-void DialogWindow::contextMenuEvent(QContextMenuEvent *event) {
-    if (event->reason() == QContextMenuEvent::Keyboard)
-        dialog_.OnContextMenu(kKeyboardMenuPosition, kKeyboardMenuPosition);
-    else
-        dialog_.OnContextMenu(event->globalPos().x(), event->globalPos().y());
 }
 
 void DialogWindow::timerEvent(QTimerEvent *event) {

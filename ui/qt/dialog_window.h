@@ -16,6 +16,7 @@ class TimerTickEvent;
 class DialogWindow : public QDialog {
   public:
     explicit DialogWindow(Dialog &dialog);
+    ~DialogWindow() override;
 
     // Watches a control (or the edit field inside one) that belongs to template index.
     void Watch(QObject *object, std::size_t index);
@@ -26,7 +27,6 @@ class DialogWindow : public QDialog {
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     bool event(QEvent *event) override;
 

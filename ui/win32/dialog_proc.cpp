@@ -4,6 +4,7 @@
 // wait cursor up while a handler holds the thread.
 #include "ui/busy_cursor.h"
 #include "ui/win32/dialog_impl.h"
+#include "ui/win32/list_view.h"
 
 #include <algorithm>
 
@@ -24,12 +25,9 @@ void Dialog::Impl::CollectControls() {
     for (HWND child = GetWindow(hwnd, GW_CHILD); child && controls.size() < tmpl.controls.size();
          child = GetWindow(child, GW_HWNDNEXT))
         controls.push_back(child);
-    captions.clear();
-    for (std::size_t i = 0; i < controls.size(); ++i) {
+    for (std::size_t i = 0; i < controls.size(); ++i)
         if (tmpl.controls[i].id != -1)
             byId.emplace(tmpl.controls[i].id, i);
-        captions.emplace_back(tmpl.controls[i].caption ? tmpl.controls[i].caption : "");
-    }
 }
 
 void Dialog::Impl::Forget() {
@@ -37,7 +35,6 @@ void Dialog::Impl::Forget() {
     toolTip = nullptr;
     controls.clear();
     byId.clear();
-    captions.clear();
     timers.clear();
 }
 
@@ -147,14 +144,10 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             AnswerToolTip(*impl, *reinterpret_cast<NMTTDISPINFOW *>(lParam));
             return TRUE;
         }
+        if (LRESULT result = 0; AnswerListNotify(*header, lParam, result))
+            return Result(hwnd, result);
         return FALSE;
     }
-    case WM_CONTEXTMENU:
-        // A right click on the background or on a control without a menu of its own, the Menu key or
-        // Shift+F10 (the position is then -1, -1).
-        if (!impl->destroying)
-            impl->owner.OnContextMenu(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-        return TRUE;
     case WM_SETCURSOR:
         if (IsBusyCursorShown()) {
             SetCursor(LoadCursorW(nullptr, IDC_WAIT));

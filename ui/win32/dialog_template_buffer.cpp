@@ -1,7 +1,6 @@
 #include "ui/win32/dialog_template_buffer.h"
 
-#include "ui/shown_text.h"
-
+#include "ui/win32/gdi_canvas.h"
 #include "ui/win32/text.h"
 #include "ui/win32/windows_api.h"
 
@@ -65,6 +64,18 @@ WORD ClassOf(ControlKind kind) {
     }
 }
 
+// The classes that have no atom: by name.
+const wchar_t *ClassNameOf(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Canvas:
+        return CanvasClassName();
+    case ControlKind::ListView:
+        return WC_LISTVIEWW;
+    default:
+        return nullptr;
+    }
+}
+
 DWORD KindStyle(const ControlTemplate &c) {
     switch (c.kind) {
     case ControlKind::PushButton:
@@ -85,6 +96,10 @@ DWORD KindStyle(const ControlTemplate &c) {
     case ControlKind::ComboBox:
         return CBS_DROPDOWN | (Has(c, style::kSort) ? CBS_SORT : 0) |
                (Has(c, style::kVScroll) ? WS_VSCROLL : 0);
+    case ControlKind::Canvas:
+        return 0;
+    case ControlKind::ListView:
+        return LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS;
     }
     return 0;
 }
@@ -147,7 +162,7 @@ std::vector<std::uint32_t> BuildDialogTemplate(const DialogTemplate &t) {
     w.Short(static_cast<short>(t.height));
     w.Word(0); // no menu
     w.Word(0); // the dialog class
-    w.String(Widen(ShownText(t.caption ? t.caption : "")));
+    w.String(Widen(t.caption ? t.caption : ""));
     w.Word(static_cast<WORD>(t.pointSize));
     w.Word(FW_NORMAL);
     w.Byte(FALSE);           // italic
@@ -165,9 +180,13 @@ std::vector<std::uint32_t> BuildDialogTemplate(const DialogTemplate &t) {
         w.Short(static_cast<short>(c.width));
         w.Short(static_cast<short>(c.height));
         w.Dword(static_cast<DWORD>(c.id));
-        w.Word(0xFFFF);
-        w.Word(ClassOf(c.kind));
-        w.String(Widen(ShownText(c.caption ? c.caption : "")));
+        if (const wchar_t *name = ClassNameOf(c.kind)) {
+            w.String(name);
+        } else {
+            w.Word(0xFFFF);
+            w.Word(ClassOf(c.kind));
+        }
+        w.String(Widen(c.caption ? c.caption : ""));
         w.Word(0); // no creation data
     }
     return w.Finish();

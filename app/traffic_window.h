@@ -1,0 +1,63 @@
+#pragma once
+// The traffic window ("通信监视" / "Traffic"), not modal: every frame that the main window and the
+// debug console send or receive, with a millisecond time stamp, direction, hex bytes and the decoded
+// summary of vexlorctl --log; no reply and CRC failures are rows of their own, in red. The last 10 000
+// rows; Pause, Clear, Save (in the --log format). The frames come from a traffic tap on the serial
+// backend seam, installed at the first opening and kept for the rest of the run, so the transactions
+// are unchanged and frames are kept while the window is closed.
+
+#include "app/monitor_window_common.h"
+#include "app/traffic_rows.h"
+#include "modbus/traffic_tap.h"
+
+#include <memory>
+
+namespace vexlor::app {
+
+namespace traffic_ids {
+constexpr int kList = 1200;
+constexpr int kPause = 1201;
+constexpr int kClear = 1202;
+constexpr int kSave = 1203;
+constexpr int kStatus = 1204;
+constexpr int kRefreshTimer = 1;
+constexpr int kRefreshMs = 100;
+} // namespace traffic_ids
+
+// The list's columns.
+enum TrafficColumn { kTimeColumn, kDirectionColumn, kBytesColumn, kSummaryColumn };
+
+const ui::DialogTemplate &TrafficTemplate(MonitorLanguage language);
+
+class CTrafficWnd : public MonitorWindow {
+  public:
+    explicit CTrafficWnd(MonitorLanguage language = MonitorLanguage::Chinese);
+    ~CTrafficWnd() override;
+
+    // Installs the tap (once), then builds and shows the window.
+    void Open();
+
+    void OnBnClickedPause();
+    void OnBnClickedClear();
+    void OnBnClickedSave();
+
+    // Takes the pending replies from the tap and shows the rows that came since the last refresh.
+    void Refresh();
+
+    const TrafficRows &Rows() const { return m_rows; }
+    std::string CellText(int row, int column) const;
+
+  protected:
+    bool OnInitDialog() override;
+    void OnTimer(int timerId) override;
+
+  private:
+    void ShowState();
+    MonitorLanguage m_language;
+    TrafficRows m_rows;
+    std::unique_ptr<TrafficTap> m_tap;
+    SerialBackend *m_wrapped = nullptr; // the backend the tap stands in front of
+    std::size_t m_shownGeneration = static_cast<std::size_t>(-1);
+};
+
+} // namespace vexlor::app

@@ -1,0 +1,175 @@
+// The traffic window: the frames of real exchanges with the simulator, failures as rows of their own,
+// the row limit, pause, clear and save in the --log format; and the main window's polls and the
+// console's requests reaching it through the serial seam.
+#include "app/debug_console_template.h"
+#include "app/main_dialog_ids.h"
+#include "app/traffic_window.h"
+#include "modbus/transactions.h"
+#include "serial/port_table.h"
+#include "serial/serial_backend.h"
+#include "tests/app_drive/drive_window_fixture.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/sim_process.h"
+#include "ui/event_loop.h"
+#include "ui/file_dialog.h"
+#include "ui/list_view.h"
+#include "ui/message_box.h"
+#include "ui/test_input.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace vexlor::app::test {
+namespace {
+
+namespace id = traffic_ids;
+
+std::string ReadFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class TrafficWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetPortTable();
+        ui::SetSaveFileHook([this](const ui::SaveFileRequest &) { return answer; });
+        traffic = std::make_unique<CTrafficWnd>();
+        traffic->Open();
+        slot = OpenPortPath(sim.devicePath(), 9600, nullptr);
+        ASSERT_GE(slot, 0);
+    }
+    void TearDown() override {
+        ClosePort(slot);
+        traffic.reset();
+        ui::SetSaveFileHook({});
+    }
+    TransactionStatus Read(std::uint16_t reg, std::uint16_t count) {
+        FrameBuffer reply{};
+        std::uint8_t sendStatus = 0;
+        return ReadHoldingRegisters(ModbusLine{slot, {}}, 1, reg, count, reply, sendStatus);
+    }
+    std::string Cell(int row, int column) const {
+        return ui::ListGetCellText(*traffic, id::kList, row, column);
+    }
+    int Rows() const { return ui::ListGetRowCount(*traffic, id::kList); }
+
+    vexlor::test::ScratchDir scratch;
+    vexlor::test::SimProcess sim;
+    std::unique_ptr<CTrafficWnd> traffic;
+    int slot = -1;
+    std::optional<std::string> answer;
+};
+
+TEST_F(TrafficWindowTest, ShowsEachFrameOfAnExchangeAndAFailedOneAsItsOwnRows) {
+    EXPECT_EQ(traffic->GetWindowText(), "通信监视");
+    ASSERT_EQ(Read(3000, 1), kStatusOk);
+    ASSERT_EQ(sim.Command("silent:count=1").rfind("ok", 0), 0u);
+    EXPECT_EQ(Read(3001, 1), 1);
+    ASSERT_EQ(sim.Command("badcrc:count=1").rfind("ok", 0), 0u);
+    EXPECT_EQ(Read(3001, 1), 2);
+    traffic->Refresh();
+    ASSERT_EQ(Rows(), 7); // open, then three requests with their replies
+    EXPECT_EQ(ui::ListGetColumnCaption(*traffic, id::kList, kBytesColumn), "数据");
+    EXPECT_EQ(Cell(0, kDirectionColumn), "端口");
+    EXPECT_EQ(Cell(0, kSummaryColumn), "open " + sim.devicePath() + " at 9600 bit/s");
+    EXPECT_TRUE(std::regex_match(Cell(1, kTimeColumn), std::regex(R"(\d\d:\d\d:\d\d\.\d\d\d)")))
+        << Cell(1, 0);
+    EXPECT_EQ(Cell(1, kDirectionColumn), "发送");
+    EXPECT_EQ(Cell(1, kBytesColumn), "01 03 0b b8 00 01 06 0b");
+    EXPECT_EQ(Cell(1, kSummaryColumn), "slave 1, 03 read holding registers, first 3000, count 1, CRC good");
+    EXPECT_EQ(Cell(2, kDirectionColumn), "接收");
+    EXPECT_NE(Cell(2, kSummaryColumn).find("CRC good"), std::string::npos) << Cell(2, kSummaryColumn);
+    EXPECT_FALSE(traffic->Rows().At(2).event.failed);
+    // The silent drive: a row of its own, in red.
+    EXPECT_EQ(Cell(4, kBytesColumn), "-");
+    EXPECT_EQ(Cell(4, kSummaryColumn), "no reply");
+    EXPECT_TRUE(traffic->Rows().At(4).event.failed);
+    EXPECT_NE(Cell(6, kSummaryColumn).find("CRC bad"), std::string::npos) << Cell(6, kSummaryColumn);
+    EXPECT_TRUE(traffic->Rows().At(6).event.failed);
+    EXPECT_EQ(traffic->GetDlgItemText(id::kStatus), "7 行");
+}
+
+TEST_F(TrafficWindowTest, SaveWritesTheLogFormat) {
+    ASSERT_EQ(Read(3000, 1), kStatusOk);
+    answer = scratch.File("traffic.log");
+    ui::test::Click(*traffic, id::kSave);
+    const std::string log = ReadFile(*answer);
+    const std::regex line(
+        R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z (open .*|> 01 03 0b b8 00 01 06 0b \| .*|< 01 03 02 .* \| .*))");
+    std::istringstream lines(log);
+    std::string l;
+    int count = 0;
+    while (std::getline(lines, l)) {
+        EXPECT_TRUE(std::regex_match(l, line)) << l;
+        ++count;
+    }
+    EXPECT_EQ(count, 3);
+}
+
+TEST_F(TrafficWindowTest, PauseKeepsNothingClearEmptiesTheRowsAreBounded) {
+    ui::test::Click(*traffic, id::kPause);
+    EXPECT_EQ(traffic->GetDlgItemText(id::kPause), "继续");
+    ASSERT_EQ(Read(3000, 1), kStatusOk);
+    traffic->Refresh();
+    EXPECT_EQ(Rows(), 1); // only the open
+    EXPECT_EQ(traffic->GetDlgItemText(id::kStatus), "1 行, 暂停中未记录 2 帧");
+    ui::test::Click(*traffic, id::kPause);
+    ui::test::Click(*traffic, id::kClear);
+    EXPECT_EQ(Rows(), 0);
+
+    // 5 001 exchanges are 10 002 rows: the first two go.
+    for (int i = 0; i < 5001; ++i)
+        ASSERT_EQ(Read(static_cast<std::uint16_t>(3000 + i % 2), 1), kStatusOk);
+    traffic->Refresh();
+    EXPECT_EQ(Rows(), 10000);
+    EXPECT_EQ(traffic->Rows().Size(), kMaxTrafficRows);
+    EXPECT_EQ(Cell(0, kBytesColumn), "01 03 0b b9 00 01 57 cb"); // the second request, 3001
+    EXPECT_TRUE(ui::ListShowsLastRow(*traffic, id::kList));
+}
+
+TEST_F(TrafficWindowTest, EnglishTexts) {
+    CTrafficWnd english(MonitorLanguage::English);
+    english.Open();
+    EXPECT_EQ(english.GetWindowText(), "Traffic");
+    EXPECT_EQ(ui::ListGetColumnCaption(english, id::kList, kSummaryColumn), "Summary");
+    EXPECT_EQ(english.GetDlgItemText(id::kSave), "Save…");
+}
+
+// The main window's polls and the console's requests pass the same seam.
+using TrafficFromMainWindowTest = DriveWindowTest;
+
+TEST_F(TrafficFromMainWindowTest, PollsAndConsoleRequestsShow) {
+    OpenOnSimulator();
+    dialog->OnTraffic();
+    Click(kIdPolling);
+    ASSERT_TRUE(WaitFor([&] { return Text(kIdStateLine) == "State:Idle[000]"; }));
+    Click(kIdPolling);
+    // The console, modal, sends one function 03 request of its own.
+    ui::PostTask([&] {
+        ui::test::Type(dialog->m_dlgDebug, console_ids::kRegAddr, "3000");
+        ui::test::Type(dialog->m_dlgDebug, console_ids::kRegCount, "2");
+        ui::test::Type(dialog->m_dlgDebug, console_ids::kCommAddr, "1");
+        ui::test::Click(dialog->m_dlgDebug, console_ids::kRead03);
+        dialog->m_dlgDebug.EndDialog(ui::kIdCancel);
+    });
+    Click(kIdSendModbusCmd);
+    CTrafficWnd &traffic = dialog->m_wndTraffic;
+    traffic.Refresh();
+    const int rows = ui::ListGetRowCount(traffic, id::kList);
+    ASSERT_GE(rows, 4);
+    EXPECT_EQ(ui::ListGetCellText(traffic, id::kList, rows - 2, kBytesColumn), "01 03 0b b8 00 02 46 0a");
+    EXPECT_EQ(ui::ListGetCellText(traffic, id::kList, rows - 1, kDirectionColumn), "接收");
+    bool poll = false;
+    for (int r = 0; r < rows; ++r)
+        poll = poll || ui::ListGetCellText(traffic, id::kList, r, kBytesColumn) == "01 03 03 e8 00 08 c4 7c";
+    EXPECT_TRUE(poll);
+}
+
+} // namespace
+} // namespace vexlor::app::test

@@ -1,0 +1,144 @@
+#include "ui/qt/list_widget.h"
+
+#include "ui/dialog.h"
+#include "ui/qt/dialog_impl.h"
+#include "ui/qt/text.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+#include <utility>
+
+namespace vexlor::ui {
+namespace qt {
+
+void RowSourceModel::Reset(std::vector<std::string> newCaptions, ListRows newRows) {
+    beginResetModel();
+    captions = std::move(newCaptions);
+    rows = std::move(newRows);
+    rowCount_ = 0;
+    endResetModel();
+}
+
+void RowSourceModel::SetRowCount(int count) {
+    // The rows' texts may all have changed (a ring that dropped its oldest rows): show them anew.
+    beginResetModel();
+    rowCount_ = std::max(count, 0);
+    endResetModel();
+}
+
+int RowSourceModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : rowCount_;
+}
+
+int RowSourceModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(captions.size());
+}
+
+QVariant RowSourceModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount_)
+        return {};
+    if (role == Qt::DisplayRole && rows.text)
+        return ToQt(rows.text(index.row(), index.column()));
+    if (role == Qt::ForegroundRole && rows.textColour) {
+        if (const std::optional<Colour> c = rows.textColour(index.row()))
+            return QColor(c->r, c->g, c->b);
+    }
+    return {};
+}
+
+QVariant RowSourceModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < static_cast<int>(captions.size()))
+        return ToQt(captions[static_cast<std::size_t>(section)]);
+    return {};
+}
+
+ListWidget::ListWidget(QWidget *parent) : QTableView(parent), model(this) {
+    setModel(&model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    // Every row one line high, so ten thousand rows need no measuring.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+} // namespace qt
+
+namespace {
+
+qt::ListWidget *ListOf(const Dialog &dialog, int id) {
+    return dynamic_cast<qt::ListWidget *>(dialog.impl().Control(id));
+}
+
+bool LastRowInView(const qt::ListWidget &list) {
+    const QScrollBar *bar = list.verticalScrollBar();
+    return bar->value() >= bar->maximum();
+}
+
+} // namespace
+
+void ListSetColumns(Dialog &dialog, int listId, const std::vector<ListColumn> &columns, ListRows rows) {
+    qt::ListWidget *list = ListOf(dialog, listId);
+    if (!list)
+        return;
+    std::vector<std::string> captions;
+    for (const ListColumn &c : columns)
+        captions.push_back(c.caption);
+    list->model.Reset(std::move(captions), std::move(rows));
+    const Dialog::Impl &impl = dialog.impl();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        list->setColumnWidth(static_cast<int>(i),
+                             qt::MapDialogRect(impl.units, 0, 0, columns[i].width, 1).width());
+}
+
+void ListSetRowCount(Dialog &dialog, int listId, int rowCount, bool followEnd) {
+    qt::ListWidget *list = ListOf(dialog, listId);
+    if (!list)
+        return;
+    const bool follow = followEnd && LastRowInView(*list);
+    const int scroll = list->verticalScrollBar()->value();
+    list->model.SetRowCount(rowCount);
+    if (follow)
+        list->scrollToBottom();
+    else
+        list->verticalScrollBar()->setValue(scroll);
+}
+
+int ListGetRowCount(const Dialog &dialog, int listId) {
+    const qt::ListWidget *list = ListOf(dialog, listId);
+    return list ? list->model.rowCount() : 0;
+}
+
+int ListGetColumnCount(const Dialog &dialog, int listId) {
+    const qt::ListWidget *list = ListOf(dialog, listId);
+    return list ? list->model.columnCount() : 0;
+}
+
+std::string ListGetColumnCaption(const Dialog &dialog, int listId, int column) {
+    const qt::ListWidget *list = ListOf(dialog, listId);
+    if (!list || column < 0 || column >= list->model.columnCount())
+        return {};
+    return qt::FromQt(list->model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+}
+
+std::string ListGetCellText(const Dialog &dialog, int listId, int row, int column) {
+    const qt::ListWidget *list = ListOf(dialog, listId);
+    if (!list)
+        return {};
+    return qt::FromQt(list->model.data(list->model.index(row, column), Qt::DisplayRole).toString());
+}
+
+bool ListShowsLastRow(const Dialog &dialog, int listId) {
+    const qt::ListWidget *list = ListOf(dialog, listId);
+    return list && LastRowInView(*list);
+}
+
+} // namespace vexlor::ui
