@@ -40,11 +40,12 @@ std::string StatusText(TransactionStatus status) {
 }
 
 void PrintForm(const ParameterForm &form) {
-    for (const auto &f : kFormFields) {
-        std::printf("%-28s %-6u %s\n", f.label, static_cast<unsigned>(f.firstRegister),
-                    (form.*f.member).c_str());
-        if (f.firstRegister == kRegIndexer) { // the work mode lies between subdivision and baud rate
-            std::printf("%-28s %-6u 0x%04x\n", "work mode", static_cast<unsigned>(kRegWorkMode),
+    for (const ParameterField &f : kParameterFields) {
+        if (f.kind == FieldKind::kText) {
+            std::printf("%-28s %-6u %s\n", ListingLabel(f).c_str(), static_cast<unsigned>(f.firstRegister),
+                        (form.*f.member).c_str());
+        } else if (f.kind == FieldKind::kWorkMode) {
+            std::printf("%-28s %-6u 0x%04x\n", f.label, static_cast<unsigned>(f.firstRegister),
                         static_cast<unsigned>(WorkModeWord(form.workMode)));
             for (const auto &s : kSwitchFields)
                 std::printf("  %-33s %s level\n", s.label,

@@ -3,7 +3,6 @@
 #include "cli/strict_number.h"
 #include "common/utc_text.h"
 #include "drive/parameter_save.h"
-#include "drive/register_map.h"
 
 #include <ctime>
 #include <limits>
@@ -11,20 +10,6 @@
 namespace vexlor::cli {
 
 using nlohmann::json;
-
-const FormField kFormFields[10] = {
-    {"deviceAddr", "device address", kRegDeviceAddr, &ParameterForm::m_strDeviceAddr, false},
-    {"indexer", "step subdivision", kRegIndexer, &ParameterForm::m_strIndexer, false},
-    {"driveBaud", "baud rate", kRegDriveBaud, &ParameterForm::m_strDriveBaud, false},
-    {"homeMaxSteps", "maximum homing steps", kRegHomeMaxSteps, &ParameterForm::m_strHomeMaxSteps, false},
-    {"switchOffSteps", "zero-switch release steps", kRegSwitchOffSteps, &ParameterForm::m_strSwitchOffSteps,
-     false},
-    {"staticCurrent", "static current ratio", kRegStaticCurrent, &ParameterForm::m_strStaticCurrent, false},
-    {"dropRatio", "drop-current ratio [%]", kRegDropRatio, &ParameterForm::m_strDropRatio, true},
-    {"dropRpm", "drop-current speed [rpm]", kRegDropRpm, &ParameterForm::m_strDropRpm, true},
-    {"homeRpm", "homing speed [rpm]", kRegHomeRpm, &ParameterForm::m_strHomeRpm, true},
-    {"runRpm", "start-up run speed [rpm]", kRegRunRpm, &ParameterForm::m_strRunRpm, true},
-};
 
 const SwitchField kSwitchFields[3] = {
     {"upSwitch", "UP switch trigger", &WorkModeControls::upLowLevel},
@@ -41,10 +26,18 @@ const FlagField kFlagFields[4] = {
 
 namespace {
 
+// The work mode's name in files, from its row of the table.
+const ParameterField &WorkModeRow() {
+    for (const ParameterField &f : kParameterFields)
+        if (f.kind == FieldKind::kWorkMode)
+            return f;
+    return kParameterFields[0];
+}
+const char *const kWorkModeKey = WorkModeRow().fileKey;
+
 constexpr const char *kVersionKey = "formatVersion";
 constexpr const char *kSlaveKey = "slave";
 constexpr const char *kReadAtKey = "readAt";
-constexpr const char *kWorkModeKey = "workMode";
 constexpr const char *kLabelKey = "dropCurrentLabel";
 
 // A JSON value as the text an edit box would hold: strings as they are, numbers in decimal.
@@ -62,8 +55,8 @@ bool IsTopLevelKey(const std::string &key) {
     if (key == kVersionKey || key == kSlaveKey || key == kReadAtKey || key == kWorkModeKey ||
         key == kLabelKey)
         return true;
-    for (const auto &f : kFormFields)
-        if (key == f.key)
+    for (const ParameterField &f : kParameterFields)
+        if (f.kind == FieldKind::kText && key == f.fileKey)
             return true;
     return false;
 }
@@ -121,24 +114,27 @@ void ReadInfo(const json &in, ParameterFileInfo &info, std::vector<std::string> 
 }
 
 void ReadTexts(const json &in, ParameterForm &form, std::vector<std::string> &problems) {
-    for (const auto &f : kFormFields) {
-        const std::string name = std::string("field '") + f.key + "'";
-        if (!in.contains(f.key)) {
-            problems.push_back(std::string("missing field '") + f.key + "'");
+    for (const ParameterField &f : kParameterFields) {
+        if (f.kind != FieldKind::kText)
+            continue;
+        const std::string name = std::string("field '") + f.fileKey + "'";
+        if (!in.contains(f.fileKey)) {
+            problems.push_back(std::string("missing field '") + f.fileKey + "'");
             continue;
         }
         std::string &text = form.*f.member;
-        if (!JsonText(in[f.key], text)) {
+        if (!JsonText(in[f.fileKey], text)) {
             problems.push_back(name + " must be a string or a number");
             continue;
         }
-        const bool number = f.decimal ? StrictDecimal(text).has_value()
-                                      : StrictInteger(text, std::numeric_limits<std::int64_t>::min(),
-                                                      std::numeric_limits<std::int64_t>::max())
-                                            .has_value();
+        const bool decimal = f.encoding->decimal;
+        const bool number = decimal ? StrictDecimal(text).has_value()
+                                    : StrictInteger(text, std::numeric_limits<std::int64_t>::min(),
+                                                    std::numeric_limits<std::int64_t>::max())
+                                          .has_value();
         if (!number)
             problems.push_back(name + ": '" + text + "' is not " +
-                               (f.decimal ? "a decimal number" : "a whole number"));
+                               (decimal ? "a decimal number" : "a whole number"));
     }
 }
 
@@ -170,20 +166,15 @@ void ReadWorkMode(const json &in, ParameterForm &form, std::vector<std::string> 
 
 // The save's own checks (steps 2 and 4), with the texts it would show.
 void CheckSaveValues(const ParameterForm &form, std::vector<std::string> &problems) {
-    struct Checked {
-        int step;
-        const char *key;
-        std::string ParameterForm::*member;
-    };
-    static const Checked kChecked[] = {{2, "indexer", &ParameterForm::m_strIndexer},
-                                       {4, "driveBaud", &ParameterForm::m_strDriveBaud}};
-    for (const Checked &c : kChecked) {
-        if (!StrictInteger(form.*c.member, std::numeric_limits<std::int64_t>::min(),
+    for (const ParameterField &f : kParameterFields) {
+        if (f.kind != FieldKind::kText || !f.accepts)
+            continue;
+        if (!StrictInteger(form.*f.member, std::numeric_limits<std::int64_t>::min(),
                            std::numeric_limits<std::int64_t>::max()))
             continue; // missing or no number: already reported
-        const SaveStepValue v = SaveStepValueOf(c.step, form);
+        const SaveStepValue v = SaveStepValueOf(f.saveStep, form);
         if (!v.accepted)
-            problems.push_back(std::string("field '") + c.key + "': '" + form.*c.member +
+            problems.push_back(std::string("field '") + f.fileKey + "': '" + form.*f.member +
                                "' refused: " + v.refusal);
     }
 }
@@ -195,8 +186,9 @@ json ParameterFileJson(const ParameterForm &form, std::uint8_t slave, const std:
     out[kVersionKey] = kParameterFileVersion;
     out[kSlaveKey] = slave;
     out[kReadAtKey] = readAt;
-    for (const auto &f : kFormFields)
-        out[f.key] = form.*f.member;
+    for (const ParameterField &f : kParameterFields)
+        if (f.kind == FieldKind::kText)
+            out[f.fileKey] = form.*f.member;
     json mode = json::object();
     for (const auto &s : kSwitchFields)
         mode[s.key] = form.workMode.*s.lowLevel ? kLowLevel : kHighLevel;

@@ -27,6 +27,7 @@
 // Every field of the ten and of workMode is required; unknown fields are refused. Texts of integer fields
 // must be whole numbers, texts of rpm and percent fields decimal numbers.
 
+#include "drive/parameter_fields.h"
 #include "drive/parameter_form.h"
 
 #include <nlohmann/json.hpp>
@@ -40,16 +41,7 @@ namespace vexlor::cli {
 
 constexpr int kParameterFileVersion = 1;
 
-// A field of the form as the file and the listings name it.
-struct FormField {
-    const char *key;   // JSON name
-    const char *label; // plain listing
-    std::uint16_t firstRegister;
-    std::string ParameterForm::*member;
-    bool decimal; // decimal text (rpm, percent) rather than a whole number
-};
-extern const FormField kFormFields[10];
-
+// The ten texts are the kText rows of kParameterFields (drive/parameter_fields.h), by their fileKey.
 // The work mode's three trigger levels ("high" / "low") and four flags (true / false).
 struct SwitchField {
     const char *key;

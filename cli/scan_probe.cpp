@@ -1,6 +1,6 @@
 #include "cli/scan_probe.h"
 
-#include "drive/register_map.h"
+#include "drive/parameter_fields.h"
 #include "modbus/crc16.h"
 #include "modbus/register_values.h"
 #include "modbus/requests.h"
@@ -9,11 +9,12 @@
 namespace vexlor::cli {
 
 Probe ProbeConfiguration(int slot, std::uint8_t slave, int timeoutMs) {
-    constexpr std::uint16_t kCount = 4;
+    constexpr ReadBlock kBlock = kParameterBlocks[0]; // 3000-3003: the drive's address, subdivision, ...
+    constexpr std::uint16_t kCount = kBlock.count;
     const int expected = ExpectedReadReplyLength(kCount); // 13
     Probe probe;
     std::uint8_t request[8];
-    BuildReadRequest(slave, kRegDeviceAddr, kCount, request);
+    BuildReadRequest(slave, kBlock.firstRegister, kCount, request);
     PurgePortInput(slot); // a late answer to the previous probe must not count for this one
     if (WritePort(slot, request, 8) != 8) {
         probe.result = ProbeResult::kNotSent;

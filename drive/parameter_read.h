@@ -3,6 +3,7 @@
 // buttons and timer stay with the window; this is the part that talks to the drive.
 
 #include "drive/operator_reporter.h"
+#include "drive/parameter_fields.h"
 #include "drive/parameter_form.h"
 #include "modbus/transactions.h"
 
@@ -20,7 +21,8 @@ using ParameterReadResult = std::array<TransactionStatus, 4>;
 // Each block waits at most 30 ms x (2N + 5) + 2000 ms. Shows no message.
 ParameterReadResult ReadParameters(const ModbusLine &line, ParameterForm &form, Reporter &reporter);
 
-// Decoders of one good reply frame of each block (exposed for tests and the simulator's users).
+// Decoders of one good reply frame of each block: DecodeParameterBlock (drive/parameter_fields.h) of
+// blocks 0 to 3.
 void DecodeBlock1(const std::uint8_t *frame, ParameterForm &form);
 void DecodeBlock2(const std::uint8_t *frame, ParameterForm &form);
 void DecodeBlock3(const std::uint8_t *frame, ParameterForm &form);

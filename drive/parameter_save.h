@@ -30,26 +30,15 @@ struct SaveResult {
     std::string message;                  // the message shown at the end
 };
 
-// One step as the table defines it.
-struct SaveStepInfo {
-    int number;       // 1..12
-    const char *name; // for progress lines ("device address", ...)
-    std::uint16_t firstRegister;
-    bool pair;               // function 16 of two registers, else function 06
-    int replyTimeoutMs;      // 1000 or 3000
-    int retryPauseMs;        // 200, 500 or 1000
-    const char *failureText; // the message after three failed attempts
-};
-const SaveStepInfo &SaveStep(int number); // number 1..12
-
-// A step's value and whether its check accepts it. Steps 2 and 4 carry a check; the others are
-// always accepted. refusal is the check's message when not accepted.
+// A step's value and whether its check accepts it. The steps are the rows of kParameterFields
+// (drive/parameter_fields.h) in the order of their saveStep; steps 2 and 4 carry a check, the others
+// are always accepted. refusal is the check's message when not accepted.
 struct SaveStepValue {
     std::uint32_t value = 0; // 16-bit register value, or the 32-bit value of a pair
     bool accepted = true;
     const char *refusal = nullptr;
 };
-SaveStepValue SaveStepValueOf(int number, const ParameterForm &form);
+SaveStepValue SaveStepValueOf(int number, const ParameterForm &form); // number 1..12
 
 // The save. First reads and discards up to 100 bytes (time-out value 1000 ms: up to 4 s on a quiet
 // line). All requests go to the slave of form.m_strCommAddr, also after step 1 changed the drive's

@@ -2,6 +2,7 @@
 // text, parsed as the command parses it. A file that is accepted must come back unchanged through the
 // writer: what `read --json` prints from that form is accepted again and gives the same form.
 #include "cli/parameter_file.h"
+#include "drive/parameter_fields.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,16 +15,10 @@ namespace {
 using namespace vexlor;
 
 bool SameForm(const ParameterForm &a, const ParameterForm &b) {
-    for (const cli::FormField &f : cli::kFormFields)
-        if (a.*f.member != b.*f.member)
+    for (const ParameterField &f : kParameterFields)
+        if (f.kind == FieldKind::kText && a.*f.member != b.*f.member)
             return false;
-    for (const cli::SwitchField &s : cli::kSwitchFields)
-        if (a.workMode.*s.lowLevel != b.workMode.*s.lowLevel)
-            return false;
-    for (const cli::FlagField &f : cli::kFlagFields)
-        if (a.workMode.*f.flag != b.workMode.*f.flag)
-            return false;
-    return true;
+    return a.workMode == b.workMode;
 }
 
 void CheckRoundTrip(const ParameterForm &form, cli::ValueChecks checks) {

@@ -1,0 +1,91 @@
+#pragma once
+// The drive's configuration as one table: a row per field of the parameter form, with everything the
+// tool knows about it: its registers and read block, how its text and its register value convert, the
+// edit box that shows it, its names in listings and parameter files, and its step of the save (reply
+// time-out, retry pause, check, messages). The read's block decoders, the save's twelve steps, the
+// CLI's listing, parameter files and compare all walk this table; a new field is one row here (and its
+// control in the window's template).
+
+#include "drive/parameter_form.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vexlor {
+
+// How a field's registers and its text convert (drive/parameter_codec.h has the rules).
+struct FieldEncoding {
+    int registers;                                 // 1, or 2 for a 32-bit pair (high word first)
+    bool decimal;                                  // the text is a decimal number, else a whole number
+    std::string (*text)(std::uint32_t value);      // the register (or the joined pair) as the read shows it
+    std::uint32_t (*value)(std::string_view text); // the text as the save writes it
+};
+extern const FieldEncoding kLow8Encoding;    // low 8 bits shown unsigned; a text writes its low 8 bits
+extern const FieldEncoding kU16Encoding;     // shown unsigned; a text writes its low 16 bits
+extern const FieldEncoding kI16Encoding;     // shown signed; a text writes its low 16 bits
+extern const FieldEncoding kI32Encoding;     // a signed 32-bit pair
+extern const FieldEncoding kFloatEncoding;   // a single-precision pair, shown with one decimal
+extern const FieldEncoding kPercentEncoding; // a fraction as a float pair, shown as whole percent
+
+enum class FieldKind {
+    kText,         // an edit box's text (member), converted by encoding
+    kWorkMode,     // the work-mode word of the radio buttons and check boxes (form.workMode)
+    kStoreCommand, // the store-in-flash command: no form field, the value 0 into 4002
+};
+
+struct ParameterField {
+    FieldKind kind;
+    std::uint16_t firstRegister;
+    const FieldEncoding *encoding;      // kText only
+    std::string ParameterForm::*member; // kText only
+    int ParameterForm::*integerCopy;    // a kText field whose value is also kept as a number, or null
+    int controlId;                      // the edit box of the main window (dialog 102), 0 for none
+    const char *label;                  // plain name: save progress and listings ("device address")
+    const char *unit;                   // shown after the label in listings ("rpm"), or null
+    const char *fileKey;                // name in parameter files ("deviceAddr"), null for none
+    int saveStep;                       // 1..12, the order in which the save writes
+    int replyTimeoutMs;                 // 1000 or 3000
+    int retryPauseMs;                   // 200, 500 or 1000
+    bool (*accepts)(std::uint16_t reg); // the save's check before writing, or null for none
+    const char *refusal;                // the check's message when it refuses the value
+    const char *failureText;            // the message after three failed attempts
+};
+
+constexpr int kParameterFieldCount = 12;
+// In register order, which is the order of the read, listings, files and compare.
+extern const ParameterField kParameterFields[kParameterFieldCount];
+
+// The four read blocks (3000 x4, 3010 x11, 3025 x4, 3036 x4), in the order they are sent. Every field
+// but the store command lies in one of them.
+struct ReadBlock {
+    std::uint16_t firstRegister;
+    std::uint16_t count;
+};
+constexpr int kParameterBlockCount = 4;
+inline constexpr ReadBlock kParameterBlocks[kParameterBlockCount] = {
+    {3000, 4}, {3010, 11}, {3025, 4}, {3036, 4}};
+
+// The field written by save step number (1..12); a number outside gives step 1.
+const ParameterField &FieldOfSaveStep(int number);
+
+// The read block (0..3) that holds the field's registers, or -1 (the store command).
+int BlockOfField(const ParameterField &field);
+
+// The field's label for listings: the label, and the unit in brackets when it has one
+// ("drop-current speed [rpm]").
+std::string ListingLabel(const ParameterField &field);
+
+// Decodes a good reply frame of block (0..3) into the form: every field of the block from its words,
+// m_nIndexer with the subdivision, and label 1054 after block 3. frame holds the whole reply.
+void DecodeParameterBlock(int block, const std::uint8_t *frame, ParameterForm &form);
+
+// Puts value (a register, or the 32-bit value of a pair) into a reply frame of the field's block at the
+// field's registers, as a drive holding it would send it; the inverse of DecodeParameterBlock's reading.
+// frame holds a whole reply of that block; the store command (no block) puts nothing.
+void PutFieldValue(const ParameterField &field, std::uint32_t value, std::uint8_t *frame);
+
+// The value a save writes for the field from the form: a register value, or the 32-bit value of a pair.
+std::uint32_t FieldValue(const ParameterField &field, const ParameterForm &form);
+
+} // namespace vexlor
