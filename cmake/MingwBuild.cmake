@@ -26,3 +26,6 @@ add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS=200112L O_CLOEXEC=_O_NOINHE
 
 # Windows 7 and later (the device namespace, QueryDosDeviceW and the serial calls are much older).
 add_compile_definitions(_WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN NOMINMAX)
+
+# The programs' resources (icon, version information, manifest: packaging/windows).
+enable_language(RC)

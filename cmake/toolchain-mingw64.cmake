@@ -9,6 +9,7 @@ set(VEXLOR_MINGW_PREFIX x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${VEXLOR_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${VEXLOR_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${VEXLOR_MINGW_PREFIX}-windres)
+set(CMAKE_STRIP ${VEXLOR_MINGW_PREFIX}-strip CACHE FILEPATH "strips the shipped programs (CPack)")
 
 # Libraries, headers and packages come from the mingw sysroot only, never from the Linux system;
 # programs (code generators, pkg-config) from the build machine.
