@@ -4,6 +4,7 @@
 #include "cli/slave_list.h"
 #include "cli/traffic_log.h"
 #include "common/text_number.h"
+#include "modbus/drive_exception.h"
 #include "modbus/transaction_status.h"
 #include "serial/port_open_report.h"
 #include "serial/port_table.h"
@@ -186,11 +187,20 @@ void CliContext::Fail(int code, const std::string &what) {
 }
 
 bool CliContext::Check(TransactionStatus status, const std::string &what) {
+    return Check(status, what, DriveExceptionOfLastExchange(status));
+}
+
+bool CliContext::Check(TransactionStatus status, const std::string &what,
+                       std::optional<std::uint8_t> exception) {
     if (status == kStatusOk)
         return true;
-    Fail(kExitDriveFailed,
-         what + " failed: status " + std::to_string(status) + " (" + TransactionStatusMeaning(status) + ")");
+    Fail(kExitDriveFailed, what + " failed: " + StatusWithException(status, exception));
     return false;
+}
+
+std::optional<std::uint8_t> DriveExceptionOfLastExchange(TransactionStatus status) {
+    const ExchangeOutcome last = LastExchangeOutcome();
+    return last.status == status ? last.exception : std::nullopt;
 }
 
 } // namespace vexlor::cli

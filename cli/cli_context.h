@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,12 @@ class CliContext {
 
     // Reports a transaction status: on failure one line naming the code and its meaning, exit code 1.
     // Returns true for status 0.
+    // The line adds the drive's exception when the last exchange of this thread failed with this status
+    // and its reply was one: "read failed: status 2 (CRC mismatch: the drive answered exception 02,
+    // illegal data address)".
     bool Check(TransactionStatus status, const std::string &what);
+    // The same with the exception given by the caller (one of several exchanges).
+    bool Check(TransactionStatus status, const std::string &what, std::optional<std::uint8_t> exception);
 
   private:
     bool InstallLog();
@@ -103,6 +109,9 @@ class CliContext {
     std::string note_;
     std::vector<SlaveRun> runs_;
 };
+
+// The drive's exception behind status when the last exchange of this thread ended with it, else nothing.
+std::optional<std::uint8_t> DriveExceptionOfLastExchange(TransactionStatus status);
 
 // Each command group adds its subcommands to the app, bound to its part of main's CliArguments.
 void AddPortsCommand(CLI::App &app, CliContext &ctx);

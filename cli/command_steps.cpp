@@ -3,6 +3,7 @@
 #include "cli/backup.h"
 #include "drive/parameter_read.h"
 #include "drive/register_map.h"
+#include "modbus/drive_exception.h"
 
 #include <fstream>
 #include <iostream>
@@ -27,13 +28,22 @@ ParameterForm FormFor(const CliContext &ctx) {
 
 bool ReadDriveForm(CliContext &ctx, ParameterForm &form) {
     CliReporter reporter(ctx.options.trace);
-    const ParameterReadResult result = ReadParameters(ctx.line(), form, reporter);
+    std::vector<ExchangeOutcome> outcomes; // one exchange per block, in order
+    ParameterReadResult result;
+    {
+        ScopedExchangeObserver observer([&outcomes](const ExchangeOutcome &o) { outcomes.push_back(o); });
+        result = ReadParameters(ctx.line(), form, reporter);
+    }
     bool allGood = true;
     for (int i = 0; i < 4; ++i) {
         const ReadBlock &b = kParameterBlocks[i];
-        allGood = ctx.Check(result[static_cast<std::size_t>(i)],
+        const std::size_t k = static_cast<std::size_t>(i);
+        const auto exception =
+            k < outcomes.size() && outcomes[k].status == result[k] ? outcomes[k].exception : std::nullopt;
+        allGood = ctx.Check(result[k],
                             "read of registers " + std::to_string(b.firstRegister) + "-" +
-                                std::to_string(b.firstRegister + b.count - 1)) &&
+                                std::to_string(b.firstRegister + b.count - 1),
+                            exception) &&
                   allGood;
     }
     return allGood;

@@ -15,6 +15,7 @@
 #include "drive/register_map.h"
 #include "drive/status_poll.h"
 #include "drive/status_record.h"
+#include "modbus/drive_exception.h"
 #include "modbus/transaction_status.h"
 
 #include <CLI/CLI.hpp>
@@ -30,13 +31,9 @@
 namespace vexlor::cli {
 namespace {
 
-// The error column of a failed poll: the meaning of its status.
-std::string PollFailureText(const CliContext &, TransactionStatus status) {
-    return TransactionStatusMeaning(status);
-}
-
-std::string StatusText(TransactionStatus status) {
-    return "status " + std::to_string(status) + " (" + TransactionStatusMeaning(status) + ")";
+// The error column of a failed poll: the meaning of its status, and the drive's exception.
+std::string PollFailureText(TransactionStatus status) {
+    return StatusMeaningWithException(status, DriveExceptionOfLastExchange(status));
 }
 
 void PrintForm(const ParameterForm &form) {
@@ -97,8 +94,9 @@ void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const DriveArgs &a) 
         ctx.Fail(kExitUsage, result.message);
         break;
     case SaveOutcome::kStepFailed:
-        ctx.Fail(kExitDriveFailed, result.message + " [step " + std::to_string(result.step) + ", " +
-                                       StatusText(result.status) + "]");
+        ctx.Fail(kExitDriveFailed,
+                 result.message + " [step " + std::to_string(result.step) + ", " +
+                     StatusWithException(result.status, DriveExceptionOfLastExchange(result.status)) + "]");
         break;
     }
 }
@@ -166,7 +164,7 @@ void PrintStatusRecord(CliContext &ctx, const std::string &format, const DriveSt
     record.status = poll.status;
     record.values = poll.values;
     if (poll.status != kStatusOk) {
-        record.error = PollFailureText(ctx, poll.status);
+        record.error = PollFailureText(poll.status);
         ctx.exitCode = ctx.exitCode == kExitOk ? kExitDriveFailed : ctx.exitCode;
     }
     if (format == "csv")

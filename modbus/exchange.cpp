@@ -1,6 +1,7 @@
 #include "modbus/exchange.h"
 
 #include "modbus/crc16.h"
+#include "modbus/drive_exception.h"
 #include "modbus/requests.h"
 #include "serial/port_table.h"
 
@@ -49,8 +50,10 @@ TransactionStatus Exchange(const ModbusLine &line, const std::uint8_t *request, 
                            const ExchangeRule &rule, const ReplyArea &reply) {
     line.echo.Send(EchoLine(rule.sendPrefix, request, requestLength));
     const int written = WritePort(line.slot, request, requestLength);
-    if (written == 0 && rule.unsent == UnsentRequest::kReportNotSent)
+    if (written == 0 && rule.unsent == UnsentRequest::kReportNotSent) {
+        NoteExchangeOutcome({kStatusNotSent, std::nullopt});
         return kStatusNotSent;
+    }
     if (rule.pauseBeforeReadMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(rule.pauseBeforeReadMs));
     const int received = ReadPort(line.slot, reply.bytes, rule.expectedLength, rule.timeoutMs);
@@ -61,6 +64,8 @@ TransactionStatus Exchange(const ModbusLine &line, const std::uint8_t *request, 
             *reply.crcHi = reply.bytes[received - 1];
     }
     const TransactionStatus status = CheckReply(reply.bytes, received, rule);
+    NoteExchangeOutcome(
+        {status, status == kStatusOk ? std::nullopt : ExceptionInReply(request, reply.bytes, received)});
     if (status == kStatusOk)
         line.echo.Receive(EchoLine(ReceivePrefix(rule.receivePrefix, rule.expectedLength), reply.bytes,
                                    rule.expectedLength));

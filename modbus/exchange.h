@@ -60,7 +60,8 @@ struct ReplyArea {
 // matches the last two, low byte first; kStatusNoReply when fewer than 3 bytes arrived; kStatusCrc or
 // kStatusLength for a reply that fails the check, in the rule's order; kStatusNotSent only with
 // kReportNotSent, when WritePort wrote nothing. The send line is written before the send whatever
-// follows; the receive line only on kStatusOk, with the expectedLength reply bytes.
+// follows; the receive line only on kStatusOk, with the expectedLength reply bytes. The outcome, with the
+// drive's exception when the reply was one, is noted for the thread (modbus/drive_exception.h).
 // Longest wait: pauseBeforeReadMs + 30 ms x expectedLength + timeoutMs (ReadPort's rule).
 TransactionStatus Exchange(const ModbusLine &line, const std::uint8_t *request, int requestLength,
                            const ExchangeRule &rule, const ReplyArea &reply);

@@ -102,7 +102,7 @@ void PtyPair::AnswerRequests(std::vector<ScriptedReply> replies) {
                 requests_.push_back(request);
             }
             SleepMs(reply.delayMs);
-            WriteAll(master_, reply.bytes, reply.gapMs);
+            WriteAll(master_, reply.echo ? request : reply.bytes, reply.gapMs);
         }
     });
 }

@@ -19,6 +19,7 @@ struct ScriptedReply {
     Bytes bytes;
     int delayMs = 0;
     int gapMs = 0;
+    bool echo = false; // answer with the request itself (a drive's reply to function 06), not bytes
 };
 
 class PtyPair {
