@@ -49,6 +49,9 @@ TransactionStatus CheckReply(const std::uint8_t *reply, int received, const Exch
 TransactionStatus Exchange(const ModbusLine &line, const std::uint8_t *request, int requestLength,
                            const ExchangeRule &rule, const ReplyArea &reply) {
     line.echo.Send(EchoLine(rule.sendPrefix, request, requestLength));
+    // Whatever is waiting now belongs to an earlier exchange (a late reply, trailing bytes): dropped, so
+    // it is never taken for this request's reply.
+    PurgePortInput(line.slot);
     const int written = WritePort(line.slot, request, requestLength);
     if (written == 0 && rule.unsent == UnsentRequest::kReportNotSent) {
         NoteExchangeOutcome({kStatusNotSent, std::nullopt});

@@ -55,7 +55,8 @@ struct ReplyArea {
     std::uint8_t *crcHi = nullptr;
 };
 
-// Sends requestLength bytes of request on line.slot and reads the reply into reply.bytes.
+// Drops the input waiting on line.slot (PurgePortInput: a late reply or trailing bytes of an earlier
+// exchange), sends requestLength bytes of request and reads the reply into reply.bytes.
 // Result: kStatusOk when exactly expectedLength bytes arrived whose CRC (over all but the last two)
 // matches the last two, low byte first; kStatusNoReply when fewer than 3 bytes arrived; kStatusCrc or
 // kStatusLength for a reply that fails the check, in the rule's order; kStatusNotSent only with

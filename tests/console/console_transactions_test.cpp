@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace vexlor {
 namespace {
@@ -90,6 +92,42 @@ TEST(ConsoleWrite16, CountThatDoesNotFitIsRefusedUnsent) {
     EXPECT_EQ(Write16(line, 1, 0, 124, request), kStatusNotSent);
     EXPECT_NE(sent.find("not sent"), std::string::npos);
 }
+
+} // namespace
+} // namespace vexlor
+
+namespace vexlor {
+namespace {
+
+// Nothing of one exchange is left for the next: a reply longer than the read took (the console asked
+// for fewer registers than the drive sent) and a reply that came after the read had given up are
+// dropped before the next request. Both used to open the next reply and spoil it.
+struct StaleCase {
+    const char *name;
+    test::ScriptedReply first; // the answer to a Read03 of one register
+};
+
+class ConsoleStaleReplyTest : public test::PtyLineTest, public ::testing::WithParamInterface<StaleCase> {};
+
+TEST_P(ConsoleStaleReplyTest, TheNextRequestGetsItsOwnReply) {
+    const Bytes echo{0x01, 0x06, 0x00, 0x01, 0x00, 0x03, 0x98, 0x0b};
+    pty.AnswerRequests({GetParam().first, {echo}});
+    FrameBuffer reply;
+    Read03(line, 1, 0, 1, reply);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the operator's next click
+    EXPECT_EQ(Write06(line, 1, 1, 3), kStatusOk);
+    EXPECT_EQ(received, "返回码06[8]: 01 06 00 01 00 03 98 0b");
+    pty.WaitRequests();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ConsoleStaleReplyTest,
+    ::testing::Values(
+        // Two registers where one was asked for: 7 bytes read, 2 left.
+        StaleCase{"LongerReply", {{0x01, 0x03, 0x04, 0x00, 0x2a, 0x00, 0x2b, 0x9b, 0xe4}}},
+        // After the 2210 ms the read waits, inside the operator's pause.
+        StaleCase{"LateReply", {{0x01, 0x03, 0x02, 0x00, 0x2a, 0x39, 0x9b}, 2300}}),
+    [](const ::testing::TestParamInfo<StaleCase> &c) { return std::string(c.param.name); });
 
 } // namespace
 } // namespace vexlor
