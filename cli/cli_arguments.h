@@ -31,6 +31,7 @@ struct GlobalOptions {
 struct DriveArgs {
     bool json = false;
     bool noBackup = false;
+    bool changeAddress = false; // save: the drive may end up at another address than --slave
     std::string file;
     std::string value;
     int watchMs = 0;

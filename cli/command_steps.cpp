@@ -69,7 +69,8 @@ bool BackUpDrive(CliContext &ctx) {
     return true;
 }
 
-bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks checks, ParameterForm &form) {
+bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks checks, ParameterForm &form,
+                       ParameterFileInfo &info) {
     std::string text;
     if (path == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -86,7 +87,6 @@ bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks che
         ctx.Fail(kExitUsage, "'" + path + "' is not valid JSON");
         return false;
     }
-    ParameterFileInfo info;
     const std::vector<std::string> problems = FormFromParameterFile(in, checks, form, info);
     for (const std::string &problem : problems)
         ctx.Fail(kExitUsage, path + ": " + problem);

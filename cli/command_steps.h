@@ -40,6 +40,8 @@ bool BackUpDrive(CliContext &ctx);
 
 // Reads a parameter file (path, or "-" for standard input) into form. Every problem is reported on a
 // line of its own ("FILE: unknown field 'x'"); then exit code 2.
-bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks checks, ParameterForm &form);
+// info receives what the file says besides the form (the slave it was read from, ...).
+bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks checks, ParameterForm &form,
+                       ParameterFileInfo &info);
 
 } // namespace vexlor::cli

@@ -19,7 +19,10 @@ void CompareWith(CliContext &ctx, const ParameterForm &fileForm) {
     ctx.Disconnect();
     if (!good)
         return;
-    const std::vector<FieldDifference> differences = CompareForms(drive, fileForm);
+    ParameterForm expected = fileForm;
+    if (ctx.manySlaves()) // each drive of a list keeps its own address, the one it answers at
+        expected.m_strDeviceAddr = std::to_string(ctx.slave());
+    const std::vector<FieldDifference> differences = CompareForms(drive, expected);
     if (differences.empty()) {
         std::printf("no differences\n");
         ctx.Note("equal");
@@ -44,7 +47,8 @@ void AddCompareCommand(CLI::App &app, CliContext &ctx, CompareArgs &args) {
     cmd->add_option("FILE", args.file, "parameter file, or - for standard input")->required();
     cmd->callback([&ctx, &args] {
         ParameterForm form;
-        if (LoadParameterFile(ctx, args.file, ValueChecks::kStructure, form))
+        ParameterFileInfo info;
+        if (LoadParameterFile(ctx, args.file, ValueChecks::kStructure, form, info))
             ctx.ForEachSlave([&ctx, &form] { CompareWith(ctx, form); });
     });
 }

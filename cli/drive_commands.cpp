@@ -71,15 +71,43 @@ void RunRead(CliContext &ctx, const DriveArgs &a) {
         PrintForm(form);
 }
 
-// One save of a checked form to the context's current slave, after a backup unless --no-backup.
-void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const DriveArgs &a) {
+// Why a save to one drive would move it to another address, or put another drive's parameters into it;
+// empty when neither. The device address is the one step 1 writes.
+std::string AddressChangeProblem(const ParameterForm &form, const ParameterFileInfo &info, int slave) {
+    const int deviceAddr = static_cast<int>(SaveStepValueOf(1, form).value);
+    if (deviceAddr != slave)
+        return "the file's device address is " + std::to_string(deviceAddr) + " but --slave is " +
+               std::to_string(slave) + ": after a restart the drive would answer at " +
+               std::to_string(deviceAddr) + "; add --change-address to write it";
+    if (info.slave && *info.slave != slave)
+        return "the file was read from slave " + std::to_string(*info.slave) + " but --slave is " +
+               std::to_string(slave) +
+               ": it holds another drive's parameters; add --change-address to write "
+               "them into drive " +
+               std::to_string(slave);
+    return {};
+}
+
+// One save of a checked form to the context's current slave, after a backup unless --no-backup. In a
+// list every drive keeps its own address: step 1 writes the address the drive is reached at.
+void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileInfo &info,
+            const DriveArgs &a) {
+    ParameterForm form = fileForm;
+    if (ctx.manySlaves()) {
+        form.m_strDeviceAddr = std::to_string(ctx.slave());
+    } else if (!a.changeAddress) {
+        const std::string problem = AddressChangeProblem(form, info, ctx.slave());
+        if (!problem.empty()) {
+            ctx.Fail(kExitUsage, problem + "; nothing was sent");
+            return;
+        }
+    }
     if (!ctx.Connect())
         return;
     if (!a.noBackup && !BackUpDrive(ctx)) {
         ctx.Disconnect();
         return;
     }
-    ParameterForm form = fileForm;
     form.m_strCommAddr = std::to_string(ctx.slave());
     CliReporter reporter(ctx.options.trace);
     RealSleeper sleeper;
@@ -104,9 +132,14 @@ void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const DriveArgs &a) 
 void RunSave(CliContext &ctx, const DriveArgs &a) {
     // The whole file is checked before anything is sent, so a bad file leaves every drive as it was.
     ParameterForm form = FormFor(ctx);
-    if (!LoadParameterFile(ctx, a.file, ValueChecks::kSave, form))
+    ParameterFileInfo info;
+    if (!LoadParameterFile(ctx, a.file, ValueChecks::kSave, form, info))
         return;
-    ctx.ForEachSlave([&ctx, &form, &a] { SaveTo(ctx, form, a); });
+    if (a.changeAddress && IsSlaveListText(ctx.options.slave)) {
+        ctx.Fail(kExitUsage, "--change-address takes one drive: in a list every drive keeps its own address");
+        return;
+    }
+    ctx.ForEachSlave([&ctx, &form, &info, &a] { SaveTo(ctx, form, info, a); });
 }
 
 void RunDefaults(CliContext &ctx, const DriveArgs &a) {
@@ -250,6 +283,9 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
         "save", "Write the parameter form (JSON from `read --json`) and store it in flash");
     save->add_option("FILE", a.file, "parameter file, or - for standard input")->required();
     save->add_flag("--no-backup", a.noBackup, "do not read and keep the drive's parameters before the save");
+    save->add_flag("--change-address", a.changeAddress,
+                   "one drive: write the file's device address even where it differs from --slave, or the "
+                   "parameters of a file read from another slave");
     save->callback([&ctx, &a] { RunSave(ctx, a); });
 
     auto *defaults =

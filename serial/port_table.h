@@ -74,7 +74,10 @@ int WritePort(int slot, const std::uint8_t *data, int length);
 // has arrived. The read never waits busily.
 int ReadPort(int slot, std::uint8_t *buffer, int count, int timeoutMs);
 
-// Drops every byte waiting in the slot's receive queue. No effect on a slot without a port.
+// Drops every byte waiting in the slot's receive queue (on Windows PurgeComm with PURGE_RXABORT |
+// PURGE_RXCLEAR; on POSIX tcflush and a read of whatever is still handed over at once). Does not wait.
+// Meant for the moment before a request, so that a late reply or trailing bytes of an earlier
+// exchange are never taken for the reply to this one. No effect on a slot without a port.
 void PurgePortInput(int slot);
 
 // The message shown for a failed write of an open port.

@@ -91,7 +91,7 @@ class PosixSerialBackend : public SerialBackend {
         return posix::ReadWithTimeouts(FdOf(handle), buffer, count, timeoutMs);
     }
 
-    void PurgeInput(PortHandle handle) override { ::tcflush(FdOf(handle), TCIFLUSH); }
+    void PurgeInput(PortHandle handle) override { posix::DiscardInput(FdOf(handle)); }
 
   private:
     // The exclusive flag belongs to the terminal, not to the descriptor: it would outlive this close

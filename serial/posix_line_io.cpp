@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -95,6 +96,17 @@ int ReadWithTimeouts(int fd, std::uint8_t *buffer, int count, int timeoutMs) {
         break;        // 0: hang-up; EIO: the device went away
     }
     return got;
+}
+
+void DiscardInput(int fd) {
+    ::tcflush(fd, TCIFLUSH);
+    std::uint8_t scratch[256];
+    for (int dropped = 0; dropped < kDiscardLimitBytes;) {
+        const ssize_t n = ::read(fd, scratch, sizeof scratch);
+        if (n <= 0) // EAGAIN: nothing more waiting (or an error, which the next read reports)
+            return;
+        dropped += static_cast<int>(n);
+    }
 }
 
 } // namespace vexlor::posix

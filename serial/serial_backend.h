@@ -31,7 +31,9 @@ class SerialBackend {
     // Reads with the table's time-out rule (see ReadPort). count >= 1. Returns the count received.
     virtual int Read(PortHandle handle, std::uint8_t *buffer, int count, int timeoutMs) = 0;
 
-    // Drops pending input.
+    // Drops pending input: every byte that has arrived and not been read, so that the next read sees
+    // only what comes after. Never waits for the line to fall silent. Called before every request
+    // (a late reply or the trailing bytes of one exchange must not be taken for the next one's reply).
     virtual void PurgeInput(PortHandle handle) = 0;
 };
 

@@ -26,9 +26,9 @@ Bytes WriteRequest(std::uint8_t address) {
 struct AddressCase {
     const char *slave;
     std::vector<std::string> options; // --broadcast, --any-address
-    int readExit;                      // exit code of raw read
-    std::vector<int> readSent;         // the addresses whose read request reached the line
-    int writeExit;                     // exit code of raw write
+    int readExit;                     // exit code of raw read
+    std::vector<int> readSent;        // the addresses whose read request reached the line
+    int writeExit;                    // exit code of raw write
     std::vector<int> writeSent;
 };
 

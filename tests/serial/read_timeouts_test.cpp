@@ -168,6 +168,18 @@ TEST_F(ReadTimeoutTest, PurgeDropsWaitingInput) {
     EXPECT_EQ(buffer[0], 0x03);
 }
 
+// The far end's bytes are in the terminal's queue as soon as its write returns, before the line
+// discipline has taken them: the purge must drop those too, every time.
+TEST_F(ReadTimeoutTest, PurgeDropsBytesTheFarEndHasJustWritten) {
+    for (int round = 0; round < 200; ++round) {
+        pty.Send({0x01, 0x03, 0x02, 0x00, 0x2a, 0x39, 0x9b});
+        PurgePortInput(slot);
+        pty.Send({0x7e});
+        ASSERT_EQ(ReadPort(slot, buffer, 1, 1000), 1) << "round " << round;
+        ASSERT_EQ(buffer[0], 0x7e) << "round " << round;
+    }
+}
+
 TEST_F(ReadTimeoutTest, HangUpDuringReadEndsItAtOnce) {
     std::thread farEnd([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

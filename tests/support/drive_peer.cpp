@@ -198,7 +198,8 @@ Bytes DrivePeer::Answer(const PeerRequest &r, const PeerFault &fault) {
     if (banks.empty())
         return {};
     const auto exception = [&](int code) {
-        return WithCrc({r.address, static_cast<std::uint8_t>(r.function | 0x80), static_cast<std::uint8_t>(code)});
+        return WithCrc(
+            {r.address, static_cast<std::uint8_t>(r.function | 0x80), static_cast<std::uint8_t>(code)});
     };
     if (fault.exceptionCode != 0)
         return exception(fault.exceptionCode);
@@ -217,8 +218,9 @@ Bytes DrivePeer::Answer(const PeerRequest &r, const PeerFault &fault) {
         return exception(1);
     for (RegisterBank *bank : banks)
         for (std::uint16_t k = 0; k < count; ++k) {
-            const std::uint16_t value =
-                r.function == kWriteOne ? Word(r.frame, 4) : Word(r.frame, 7 + 2 * static_cast<std::size_t>(k));
+            const std::uint16_t value = r.function == kWriteOne
+                                            ? Word(r.frame, 4)
+                                            : Word(r.frame, 7 + 2 * static_cast<std::size_t>(k));
             (*bank)[static_cast<std::uint16_t>(r.firstRegister + k)] = value;
         }
     if (r.firstRegister == 4002 && Word(r.frame, 4) == 0 && r.function == kWriteOne)

@@ -44,10 +44,10 @@ struct PeerRequest {
 
 // What the peer does with one request. The default answers at once.
 struct PeerFault {
-    int delayMs = 0;          // answer this late (the peer reads nothing meanwhile, as a busy drive)
-    Bytes trailing;           // bytes sent right after the answer
-    bool silent = false;      // no answer (the request is still applied)
-    int exceptionCode = 0;    // non-zero: an exception answer with this code, and nothing applied
+    int delayMs = 0;       // answer this late (the peer reads nothing meanwhile, as a busy drive)
+    Bytes trailing;        // bytes sent right after the answer
+    bool silent = false;   // no answer (the request is still applied)
+    int exceptionCode = 0; // non-zero: an exception answer with this code, and nothing applied
 };
 
 class DrivePeer {
