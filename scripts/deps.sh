@@ -47,6 +47,7 @@ test_packages=(
   wine
   wine64
   nsis
+  socat
 )
 
 purpose=${1:-test}

@@ -105,7 +105,7 @@ class PosixSerialBackend : public SerialBackend {
 
 } // namespace
 
-SerialBackend &PlatformSerialBackend() {
+SerialBackend &DeviceSerialBackend() {
     static PosixSerialBackend backend;
     return backend;
 }

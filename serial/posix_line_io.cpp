@@ -50,12 +50,6 @@ WaitResult WaitFor(int fd, short events, Clock::time_point deadline) {
 
 } // namespace
 
-std::chrono::milliseconds ReadTotalLimit(int count, int timeoutMs) {
-    const std::int64_t bytes = std::max(count, 0);
-    const std::int64_t constant = std::max(timeoutMs, 0);
-    return std::chrono::milliseconds(kPerByteAllowance.count() * bytes + constant);
-}
-
 int WriteAllBytes(int fd, const std::uint8_t *data, int length) {
     int done = 0;
     while (done < length) {

@@ -1,22 +1,19 @@
 #pragma once
 // Blocking writes and timed reads on a non-blocking serial file descriptor, on the monotonic clock.
 
+#include "serial/read_rule.h"
+
 #include <chrono>
 #include <cstdint>
 
 namespace vexlor::posix {
 
-// 30 ms without a further byte ends a read once a byte has arrived; every requested byte adds 30 ms
-// to the read's total limit.
+// 30 ms without a further byte ends a read on a serial line once a byte has arrived.
 constexpr std::chrono::milliseconds kByteInterval{30};
-constexpr std::chrono::milliseconds kPerByteAllowance{30};
+using vexlor::ReadTotalLimit;
 
 // A write that makes no progress for this long (the far end stopped taking bytes) gives up.
 constexpr std::chrono::milliseconds kWriteStallLimit{2000};
-
-// The latest end of a read of count bytes with timeoutMs: 30 ms x count + timeoutMs, in 64-bit
-// arithmetic so that no count overflows. A negative count or time-out counts as 0.
-std::chrono::milliseconds ReadTotalLimit(int count, int timeoutMs);
 
 // Writes length bytes to fd (opened O_NONBLOCK), waiting in poll for room when the driver's queue is
 // full, retrying interrupted calls and continuing after short writes. Does not wait for the bytes to

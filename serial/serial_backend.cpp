@@ -1,15 +1,43 @@
 #include "serial/serial_backend.h"
 
+#include "serial/network_backend.h"
+
 namespace vexlor {
 
-SerialBackend &PlatformSerialBackend(); // defined by the platform's backend file
+SerialBackend &DeviceSerialBackend(); // defined by the platform's device backend file
 
 namespace {
+
+// The platform's own backend: network lines (tcp://, mbtcp://) to the network backend, every other
+// path to the platform's devices. Calls on an open line go by its handle.
+class PlatformBackend : public SerialBackend {
+  public:
+    PortHandle Open(const std::string &devicePath, int baudRate) override {
+        return (IsNetworkPortText(devicePath) ? NetworkSerialBackend() : DeviceSerialBackend())
+            .Open(devicePath, baudRate);
+    }
+    bool Close(PortHandle handle) override { return Of(handle).Close(handle); }
+    int Write(PortHandle handle, const std::uint8_t *data, int length) override {
+        return Of(handle).Write(handle, data, length);
+    }
+    int Read(PortHandle handle, std::uint8_t *buffer, int count, int timeoutMs) override {
+        return Of(handle).Read(handle, buffer, count, timeoutMs);
+    }
+    void PurgeInput(PortHandle handle) override { Of(handle).PurgeInput(handle); }
+
+  private:
+    static SerialBackend &Of(PortHandle handle) {
+        return IsNetworkHandle(handle) ? NetworkSerialBackend() : DeviceSerialBackend();
+    }
+};
+
 SerialBackend *g_installed = nullptr;
-}
+
+} // namespace
 
 SerialBackend &CurrentSerialBackend() {
-    return g_installed ? *g_installed : PlatformSerialBackend();
+    static PlatformBackend platform;
+    return g_installed ? *g_installed : platform;
 }
 
 void SetSerialBackend(SerialBackend *backend) {

@@ -1,6 +1,7 @@
 #pragma once
-// The device calls behind the port table, one implementation per platform (posix_backend.cpp on Linux,
-// win32_backend.cpp on Windows).
+// The device calls behind the port table: serial devices through one implementation per platform
+// (posix_backend.cpp on Linux, win32_backend.cpp on Windows), network lines (tcp://, mbtcp://) through
+// the network backend (serial/network_backend.h); the platform's backend routes between them.
 // The table logic (slots, mutexes, index checks, the notifier) is shared; a backend only talks to
 // devices. Tests and fuzzers install a backend of their own with SetSerialBackend.
 
@@ -37,7 +38,8 @@ class SerialBackend {
     virtual void PurgeInput(PortHandle handle) = 0;
 };
 
-// The backend the table uses; the platform's own unless a test installed another.
+// The backend the table uses; the platform's own (devices and network lines) unless a test installed
+// another.
 SerialBackend &CurrentSerialBackend();
 
 // Installs a backend (nullptr restores the platform's own). The caller keeps it alive while installed.

@@ -163,7 +163,7 @@ class Win32SerialBackend : public SerialBackend {
 
 } // namespace
 
-SerialBackend &PlatformSerialBackend() {
+SerialBackend &DeviceSerialBackend() {
     static Win32SerialBackend backend;
     return backend;
 }

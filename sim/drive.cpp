@@ -17,16 +17,17 @@ std::uint16_t Word(const std::uint8_t *p) {
     return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
 }
 
-// An exception reply carries the function code with 0x80 added.
-bool IsException(const Bytes &reply) {
-    return reply.size() >= 2 && (reply[1] & 0x80) != 0;
+// An exception reply carries the function code with 0x80 added; header: bytes before the function.
+bool IsException(const Bytes &reply, int header) {
+    return reply.size() > static_cast<std::size_t>(header) &&
+           (reply[static_cast<std::size_t>(header)] & 0x80) != 0;
 }
 
 } // namespace
 
 Drive::Drive(const DriveOptions &options, const std::uint16_t config[kConfigCount], Clock::time_point now)
     : options_(options), motion_(options.axis, GetFloat(config + (kRegRunRpm - kConfigFirst))),
-      engine_(options.slave), faults_(options.seed), lastTick_(now) {
+      engine_(options.slave, options.framing), faults_(options.seed), lastTick_(now) {
     std::memcpy(registers_.Config(), config, sizeof(std::uint16_t) * kConfigCount);
     PublishStatus();
 }
@@ -58,17 +59,18 @@ void Drive::PublishStatus() {
 Exchange Drive::Handle(const RequestFrame &frame, Clock::time_point now) {
     Exchange ex;
     Tick(now);
-    if (!frame.complete || frame.bytes.size() < 4) {
+    const int h = engine_.headerLength();
+    if (!frame.complete || frame.bytes.size() < static_cast<std::size_t>(h + 3)) {
         ++counters_.rejected;
         ex.note = "dropped: incomplete frame";
         ex.resync = true;
         return ex;
     }
-    std::uint8_t req[MODBUS_RTU_MAX_ADU_LENGTH];
+    std::uint8_t req[MODBUS_MAX_ADU_LENGTH];
     const int length = engine_.Receive(frame.bytes, req);
     if (length == 0) {
         ++counters_.ignored;
-        ex.note = "ignored: address " + std::to_string(frame.bytes[0]);
+        ex.note = "ignored: address " + std::to_string(frame.bytes[static_cast<std::size_t>(h - 1)]);
         return ex;
     }
     if (length < 0) {
@@ -79,7 +81,7 @@ Exchange Drive::Handle(const RequestFrame &frame, Clock::time_point now) {
     }
     ++counters_.requests;
     PublishStatus();
-    const bool broadcast = req[0] == MODBUS_BROADCAST_ADDRESS;
+    const bool broadcast = req[h - 1] == MODBUS_BROADCAST_ADDRESS;
     const ReplyFaults faults = broadcast ? ReplyFaults{} : faults_.Next();
     ex.reply = BuildReply(req, length, faults);
     PublishStatus();
@@ -104,15 +106,17 @@ Exchange Drive::Handle(const RequestFrame &frame, Clock::time_point now) {
 }
 
 Bytes Drive::BuildReply(const std::uint8_t *req, int length, const ReplyFaults &faults) {
-    std::uint8_t asked[MODBUS_RTU_MAX_ADU_LENGTH];
+    const int h = engine_.headerLength();
+    std::uint8_t asked[MODBUS_MAX_ADU_LENGTH];
     std::memcpy(asked, req, static_cast<std::size_t>(length));
     if (faults.address >= 0)
-        asked[0] = static_cast<std::uint8_t>(faults.address); // libmodbus answers from the request's address
+        asked[h - 1] =
+            static_cast<std::uint8_t>(faults.address); // libmodbus answers from the request's address
     if (faults.exceptionCode != 0)
         return engine_.ReplyException(asked, faults.exceptionCode);
 
-    const int function = req[1];
-    const int first = Word(req + 2);
+    const int function = req[h];
+    const int first = Word(req + h + 1);
     const bool write = function == kFunctionWriteSingle || function == kFunctionWriteMultiple;
     if (function != kFunctionRead && !write)
         return engine_.ReplyException(asked, MODBUS_EXCEPTION_ILLEGAL_FUNCTION);
@@ -123,11 +127,11 @@ Bytes Drive::BuildReply(const std::uint8_t *req, int length, const ReplyFaults &
     Bytes reply = engine_.Reply(asked, length, block);
     if (!write)
         return reply;
-    const int count = function == kFunctionWriteSingle ? 1 : Word(req + 4);
+    const int count = function == kFunctionWriteSingle ? 1 : Word(req + h + 3);
     // A broadcast gets no reply to tell whether libmodbus took the write: check its span here.
-    const bool taken = req[0] == MODBUS_BROADCAST_ADDRESS
+    const bool taken = req[h - 1] == MODBUS_BROADCAST_ADDRESS
                            ? count >= 1 && first + count <= block->start_registers + block->nb_registers
-                           : !reply.empty() && !IsException(reply);
+                           : !reply.empty() && !IsException(reply, h);
     if (!taken)
         return reply;
     const int failure = CarryOut(first, count);

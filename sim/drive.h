@@ -17,6 +17,7 @@ struct DriveOptions {
     std::string statePath; // the flash file; empty: the store is kept in memory only
     AxisLayout axis;
     std::uint64_t seed = 1;
+    Framing framing = Framing::Rtu; // Tcp: frames are Modbus TCP (MBAP), answered by libmodbus's TCP backend
 };
 
 // What became of one frame.

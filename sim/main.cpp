@@ -4,10 +4,12 @@
 
 #include "sim/drive.h"
 #include "sim/frame_log.h"
+#include "sim/mbap_framer.h"
 #include "sim/port_link.h"
 #include "sim/pty_line.h"
 #include "sim/serve_loop.h"
 #include "sim/state_file.h"
+#include "sim/tcp_server_line.h"
 
 #include "common/version.h"
 
@@ -16,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -41,6 +44,12 @@ Line:  prints the device path (/dev/pts/N) on the first line of standard output,
        SIGINT or SIGTERM. --com N links it as COMN in the port folder ($VEXLOR_PORTS_DIR, else
        $XDG_CONFIG_HOME/vexlortool/ports, else ~/.config/vexlortool/ports); --link PATH links it at PATH.
        The link is removed at the end. End of standard input does not end the simulator.
+       --tcp ADDR:PORT serves RTU frames over TCP instead (a transparent gateway); --mbtcp ADDR:PORT
+       serves Modbus TCP, framed and answered by libmodbus's TCP backend. ADDR is a numeric address
+       (127.0.0.1 when only PORT is given; [::1]:PORT for IPv6), port 0 takes a free port. The first line
+       of standard output is then the bound ADDR:PORT. One client is served at a time; the next one is
+       accepted when it has gone. On Modbus TCP the faults act on the MBAP reply: short=N cuts its last
+       N bytes (its length field then disagrees), badcrc inverts its last byte, addr=A sets its unit id.
 
 Registers (function 03 reads, 06 and 16 write; anything else gets an exception reply:
   01 for another function, 02 for an address outside these blocks or a write to the status block,
@@ -93,6 +102,8 @@ struct Options {
     std::uint64_t seed = 1;
     double zeroSwitch = -1600;
     double travel = 1000000;
+    std::string tcp;   // --tcp ADDR:PORT
+    std::string mbtcp; // --mbtcp ADDR:PORT
 };
 
 // The configuration to start with: the flash file, or the factory defaults.
@@ -134,6 +145,7 @@ int Run(Options &o, bool slaveGiven, bool baudGiven) {
     drive.axis.zeroSwitch = o.zeroSwitch;
     drive.axis.travel = o.travel;
     drive.seed = o.seed;
+    drive.framing = o.mbtcp.empty() ? Framing::Rtu : Framing::Tcp;
     Drive sim(drive, config, Clock::now());
     for (const std::string &spec : o.faults) {
         std::string error;
@@ -151,19 +163,34 @@ int Run(Options &o, bool slaveGiven, bool baudGiven) {
         return 1;
     }
 
-    PtyLine line(o.baud);
+    std::unique_ptr<ServedLine> line;
     PortLink link;
-    std::string why;
-    if (o.com > 0 &&
-        !link.Publish(PortFolder() + "/COM" + std::to_string(o.com), line.devicePath(), true, why)) {
-        std::fprintf(stderr, "vexlor-sim: cannot publish COM%d: %s\n", o.com, why.c_str());
-        return 1;
+    std::string published;
+    if (const std::string &listen = o.tcp.empty() ? o.mbtcp : o.tcp; !listen.empty()) {
+        std::string address;
+        int port = 0;
+        if (!SplitListenAddress(listen, address, port)) {
+            std::fprintf(stderr, "vexlor-sim: not ADDR:PORT: %s\n", listen.c_str());
+            return 2;
+        }
+        auto server = std::make_unique<TcpServerLine>(address, port);
+        published = server->boundText();
+        line = std::move(server);
+    } else {
+        auto pty = std::make_unique<PtyLine>(o.baud);
+        published = pty->devicePath();
+        line = std::move(pty);
+        std::string why;
+        if (o.com > 0 && !link.Publish(PortFolder() + "/COM" + std::to_string(o.com), published, true, why)) {
+            std::fprintf(stderr, "vexlor-sim: cannot publish COM%d: %s\n", o.com, why.c_str());
+            return 1;
+        }
+        if (!o.link.empty() && !link.Publish(o.link, published, false, why)) {
+            std::fprintf(stderr, "vexlor-sim: cannot publish the link: %s\n", why.c_str());
+            return 1;
+        }
     }
-    if (!o.link.empty() && !link.Publish(o.link, line.devicePath(), false, why)) {
-        std::fprintf(stderr, "vexlor-sim: cannot publish the link: %s\n", why.c_str());
-        return 1;
-    }
-    std::printf("%s\n", line.devicePath().c_str());
+    std::printf("%s\n", published.c_str());
     std::fflush(stdout);
 
     ServeOptions serve;
@@ -174,7 +201,10 @@ int Run(Options &o, bool slaveGiven, bool baudGiven) {
     if (o.pace)
         serve.byteTime = byteTime;
     serve.gap = std::max<Clock::duration>(byteTime * 7 / 2, std::chrono::milliseconds(20));
-    Serve(line, sim, log, serve, gStop);
+    RequestFramer rtuFramer(serve.gap);
+    MbapFramer mbapFramer;
+    FrameCutter &framer = o.mbtcp.empty() ? static_cast<FrameCutter &>(rtuFramer) : mbapFramer;
+    Serve(*line, framer, sim, log, serve, gStop);
 
     link.Remove();
     std::fprintf(stderr, "vexlor-sim: %s\nvexlor-sim: injected %s\n", sim.CountersText().c_str(),
@@ -201,9 +231,19 @@ int main(int argc, char **argv) {
     auto *comOpt = app.add_option("--com", o.com, "publish the line as COMN in the port folder")
                        ->check(CLI::Range(1, 255))
                        ->option_text("N");
-    app.add_option("--link", o.link, "publish the line as a symbolic link at PATH")
+    auto *linkOpt = app.add_option("--link", o.link, "publish the line as a symbolic link at PATH")
+                        ->excludes(comOpt)
+                        ->option_text("PATH");
+    auto *tcpOpt =
+        app.add_option("--tcp", o.tcp, "serve RTU frames over TCP on ADDR:PORT (default ADDR 127.0.0.1)")
+            ->excludes(comOpt)
+            ->excludes(linkOpt)
+            ->option_text("ADDR:PORT");
+    app.add_option("--mbtcp", o.mbtcp, "serve Modbus TCP on ADDR:PORT (default ADDR 127.0.0.1)")
         ->excludes(comOpt)
-        ->option_text("PATH");
+        ->excludes(linkOpt)
+        ->excludes(tcpOpt)
+        ->option_text("ADDR:PORT");
     app.add_option("--state", o.state, "flash file: read at start, written by 4002 = 0")->option_text("FILE");
     app.add_flag("--pace", o.pace, "send replies at the line rate's byte time (10 bits per byte)");
     app.add_option("--fault", o.faults, "fault to inject from the start (see below); repeatable")

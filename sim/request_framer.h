@@ -21,19 +21,35 @@ struct RequestFrame {
     bool complete = true;
 };
 
-class RequestFramer {
+// What the poll loop needs of a framer: RTU framing here, MBAP framing in sim/mbap_framer.h.
+class FrameCutter {
+  public:
+    virtual ~FrameCutter() = default;
+    virtual void Push(const std::uint8_t *data, std::size_t n, Clock::time_point now) = 0;
+    // The next frame, if one has ended by now.
+    virtual std::optional<RequestFrame> Next(Clock::time_point now) = 0;
+    // Drops what is buffered and whatever arrives until the line has been silent for the gap.
+    virtual void DiscardUntilSilence(Clock::time_point now) = 0;
+    // How long until the silence rule may end a pending frame (nullopt: nothing pending).
+    virtual std::optional<Clock::duration> UntilSilence(Clock::time_point now) const = 0;
+    // Forgets everything: a new peer starts at a frame.
+    virtual void Reset() = 0;
+};
+
+class RequestFramer : public FrameCutter {
   public:
     static constexpr std::size_t kMaxFrame = 256;
 
     explicit RequestFramer(Clock::duration gap) : gap_(gap) {}
 
-    void Push(const std::uint8_t *data, std::size_t n, Clock::time_point now);
-    // The next frame, if one has ended by now.
-    std::optional<RequestFrame> Next(Clock::time_point now);
-    // Drops what is buffered and whatever arrives until the line has been silent for the gap.
-    void DiscardUntilSilence(Clock::time_point now);
-    // How long until the silence rule may end a pending frame (nullopt: nothing pending).
-    std::optional<Clock::duration> UntilSilence(Clock::time_point now) const;
+    void Push(const std::uint8_t *data, std::size_t n, Clock::time_point now) override;
+    std::optional<RequestFrame> Next(Clock::time_point now) override;
+    void DiscardUntilSilence(Clock::time_point now) override;
+    std::optional<Clock::duration> UntilSilence(Clock::time_point now) const override;
+    void Reset() override {
+        buffer_.clear();
+        discarding_ = false;
+    }
 
   private:
     Bytes buffer_;

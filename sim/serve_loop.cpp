@@ -62,7 +62,7 @@ class CommandInput {
     bool open_ = true;
 };
 
-int PollTimeoutMs(const RequestFramer &framer, Clock::time_point now) {
+int PollTimeoutMs(const FrameCutter &framer, Clock::time_point now) {
     const auto wait = framer.UntilSilence(now);
     if (!wait)
         return 100; // a tick now and then keeps the motion model current
@@ -70,7 +70,7 @@ int PollTimeoutMs(const RequestFramer &framer, Clock::time_point now) {
     return static_cast<int>(ms < 1 ? 1 : ms);
 }
 
-void Answer(PtyLine &line, Drive &drive, FrameLog &log, RequestFramer &framer, const RequestFrame &frame,
+void Answer(ServedLine &line, Drive &drive, FrameLog &log, FrameCutter &framer, const RequestFrame &frame,
             const ServeOptions &options, const volatile std::sig_atomic_t &stop) {
     const Clock::time_point now = Clock::now();
     const Exchange ex = drive.Handle(frame, now);
@@ -87,21 +87,24 @@ void Answer(PtyLine &line, Drive &drive, FrameLog &log, RequestFramer &framer, c
 
 } // namespace
 
-void Serve(PtyLine &line, Drive &drive, FrameLog &log, const ServeOptions &options,
+void Serve(ServedLine &line, FrameCutter &framer, Drive &drive, FrameLog &log, const ServeOptions &options,
            const volatile std::sig_atomic_t &stop) {
-    RequestFramer framer(options.gap);
     CommandInput input(drive, log);
     std::uint8_t buffer[512];
     while (!stop) {
-        pollfd fds[2] = {{input.open() ? STDIN_FILENO : -1, POLLIN, 0}, {line.masterFd(), POLLIN, 0}};
+        pollfd fds[2] = {{input.open() ? STDIN_FILENO : -1, POLLIN, 0}, {line.PollFd(), POLLIN, 0}};
         const int rc = ::poll(fds, 2, PollTimeoutMs(framer, Clock::now()));
         if (rc < 0 && errno != EINTR)
             break;
         // Commands first: a fault line acknowledged before a request went out applies to it.
         if (rc > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
             input.ReadAvailable();
-        if (rc > 0 && (fds[1].revents & POLLIN))
-            framer.Push(buffer, line.Read(buffer, sizeof buffer), Clock::now());
+        if (rc > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+            const std::size_t n = line.Read(buffer, sizeof buffer);
+            if (line.TakePeerChange())
+                framer.Reset(); // nothing of an earlier client counts
+            framer.Push(buffer, n, Clock::now());
+        }
         drive.Tick(Clock::now());
         while (!stop) {
             const auto frame = framer.Next(Clock::now());

@@ -7,7 +7,7 @@
 
 #include "sim/drive.h"
 #include "sim/frame_log.h"
-#include "sim/pty_line.h"
+#include "sim/served_line.h"
 
 #include <csignal>
 
@@ -18,7 +18,8 @@ struct ServeOptions {
     Clock::duration gap{};      // silence that ends a frame
 };
 
-void Serve(PtyLine &line, Drive &drive, FrameLog &log, const ServeOptions &options,
+// framer cuts the requests (RTU or MBAP, matching the drive's framing).
+void Serve(ServedLine &line, FrameCutter &framer, Drive &drive, FrameLog &log, const ServeOptions &options,
            const volatile std::sig_atomic_t &stop);
 
 } // namespace vexlor::sim

@@ -19,7 +19,7 @@ void SetNonBlocking(int fd) {
 
 } // namespace
 
-SlaveEngine::SlaveEngine(int slave) : slave_(slave) {
+SlaveEngine::SlaveEngine(int slave, Framing framing) : slave_(slave) {
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
         throw std::runtime_error("socketpair failed");
@@ -27,8 +27,11 @@ SlaveEngine::SlaveEngine(int slave) : slave_(slave) {
     ourFd_ = fds[1];
     SetNonBlocking(engineFd_);
     SetNonBlocking(ourFd_);
-    // The device name is never opened; the context only needs one.
-    ctx_ = modbus_new_rtu("/dev/null", 9600, 'N', 8, 1);
+    // The device name and address are never opened or bound; the context only needs them.
+    ctx_ = framing == Framing::Rtu ? modbus_new_rtu("/dev/null", 9600, 'N', 8, 1)
+                                   : modbus_new_tcp("127.0.0.1", 502);
+    if (ctx_)
+        headerLength_ = modbus_get_header_length(ctx_);
     if (!ctx_ || modbus_set_slave(ctx_, slave) != 0 || modbus_set_socket(ctx_, engineFd_) != 0)
         throw std::runtime_error("libmodbus context: " + std::string(modbus_strerror(errno)));
     // A whole frame is in the pair before libmodbus reads, so it never needs to wait long; a frame
@@ -48,7 +51,8 @@ SlaveEngine::~SlaveEngine() {
 }
 
 int SlaveEngine::Receive(const Bytes &frame, std::uint8_t *req) {
-    if (frame.empty() || (frame[0] != slave_ && frame[0] != MODBUS_BROADCAST_ADDRESS))
+    const std::size_t unit = static_cast<std::size_t>(headerLength_ - 1);
+    if (frame.size() <= unit || (frame[unit] != slave_ && frame[unit] != MODBUS_BROADCAST_ADDRESS))
         return 0;
     DrainEngineSide();
     if (!WriteAll(ourFd_, frame.data(), frame.size()))

@@ -18,19 +18,26 @@
 
 namespace vexlor::sim {
 
+// How requests and replies are framed: RTU (address, PDU, CRC) or Modbus TCP (MBAP header, PDU).
+// With Tcp the context is libmodbus's TCP backend (modbus_new_tcp), so libmodbus reads the MBAP
+// header and answers with the request's transaction id, as its TCP server does.
+enum class Framing { Rtu, Tcp };
+
 class SlaveEngine {
   public:
     // slave: 1..247. Throws std::runtime_error when libmodbus or the socket pair cannot be set up.
-    explicit SlaveEngine(int slave);
+    explicit SlaveEngine(int slave, Framing framing = Framing::Rtu);
     ~SlaveEngine();
     SlaveEngine(const SlaveEngine &) = delete;
     SlaveEngine &operator=(const SlaveEngine &) = delete;
 
     int slave() const { return slave_; }
+    // Bytes before the function code: 1 (the address) on RTU, 7 (MBAP header with unit id) on TCP.
+    int headerLength() const { return headerLength_; }
 
     // Hands a frame to modbus_receive(). Returns the length of the checked request in req (at least
-    // MODBUS_RTU_MAX_ADU_LENGTH bytes), 0 when libmodbus ignores it, -1 when it rejects it (errno as
-    // libmodbus sets it, EMBBADCRC for a bad CRC). Frames for another address are not handed over
+    // MODBUS_MAX_ADU_LENGTH bytes), 0 when libmodbus ignores it, -1 when it rejects it (errno as
+    // libmodbus sets it, EMBBADCRC for a bad CRC). Frames for another address (unit id) are not handed over
     // (libmodbus would then wait for that slave's answer and swallow our next request): 0.
     int Receive(const Bytes &frame, std::uint8_t *req);
 
@@ -47,6 +54,7 @@ class SlaveEngine {
     int engineFd_ = -1; // held by libmodbus
     int ourFd_ = -1;
     int slave_;
+    int headerLength_ = 1;
 };
 
 } // namespace vexlor::sim

@@ -107,7 +107,7 @@ SimProcess::SimProcess(const std::vector<std::string> &args, int startTimeoutMs)
         throw std::runtime_error("SimProcess: fork failed");
     }
     devicePath_ = ReadLine(startTimeoutMs);
-    if (devicePath_.empty() || devicePath_[0] != '/') {
+    if (devicePath_.empty()) {
         Stop();
         throw std::runtime_error("vexlor-sim did not start (" + exe + "): " + stderrText());
     }

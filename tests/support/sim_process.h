@@ -29,7 +29,8 @@ class SimProcess {
 
     static std::string ExecutablePath();
 
-    // The slave side of the simulator's pseudo-terminal (/dev/pts/N).
+    // The slave side of the simulator's pseudo-terminal (/dev/pts/N); with --tcp or --mbtcp the
+    // address it listens on (127.0.0.1:PORT).
     const std::string &devicePath() const { return devicePath_; }
     pid_t pid() const { return pid_; }
     bool running() const { return pid_ > 0; }

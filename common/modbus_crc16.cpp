@@ -1,4 +1,4 @@
-#include "modbus/crc16.h"
+#include "common/modbus_crc16.h"
 
 #include <array>
 
