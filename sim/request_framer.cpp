@@ -36,7 +36,9 @@ std::optional<RequestFrame> RequestFramer::Next(Clock::time_point now) {
         return std::nullopt;
     const std::size_t expected = ExpectedLengthOf(buffer_);
     RequestFrame frame;
-    if (expected != 0 && expected != kLengthPending && buffer_.size() >= expected) {
+    // A byte count that makes the frame longer than any RTU frame is not cut by length: such a frame
+    // ends as an over-long one below, the same whether its bytes came at once or one by one.
+    if (expected != 0 && expected <= kMaxFrame && buffer_.size() >= expected) {
         frame.bytes.assign(buffer_.begin(), buffer_.begin() + static_cast<long>(expected));
         buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<long>(expected));
         return frame;

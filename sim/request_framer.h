@@ -4,7 +4,8 @@
 // the byte count in byte 6), or else when the line has been silent for the inter-frame gap. Bytes of
 // a known-length frame that stops short before the gap are handed out as an incomplete frame, to be
 // dropped. After a bad frame the caller may discard everything up to the next silence, as a slave
-// regains the frame start. Arbitrary bytes are safe: the buffer never grows past 256 bytes.
+// regains the frame start. Arbitrary bytes are safe: no frame is longer than 256 bytes (a longer one is
+// cut there and handed out as incomplete), and once Next has nothing, fewer than 256 bytes wait.
 
 #include <chrono>
 #include <cstdint>

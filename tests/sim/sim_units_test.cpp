@@ -115,6 +115,29 @@ TEST_F(Framer, EndlessNoiseNeverGrowsPastOneFrame) {
     EXPECT_LE(1000 - total, RequestFramer::kMaxFrame);
 }
 
+// A function 16 request whose byte count (255) makes it longer than an RTU frame may hold: whether it
+// arrives at once or byte by byte, the first 256 bytes come out as one incomplete frame, to be dropped.
+TEST_F(Framer, OverLongWriteRequestIsCutAtTheLongestFrameHoweverItArrives) {
+    Bytes request = {0x01, 0x10, 0x0B, 0xB8, 0x00, 0x7F, 0xFF};
+    request.resize(9 + 255, 0x00);
+    for (const bool atOnce : {true, false}) {
+        RequestFramer fresh{std::chrono::milliseconds(20)};
+        std::optional<RequestFrame> first;
+        if (atOnce) {
+            fresh.Push(request.data(), request.size(), now);
+            first = fresh.Next(now);
+        } else {
+            for (std::size_t i = 0; i < request.size() && !first; ++i) {
+                fresh.Push(&request[i], 1, now);
+                first = fresh.Next(now);
+            }
+        }
+        ASSERT_TRUE(first) << (atOnce ? "at once" : "byte by byte");
+        EXPECT_EQ(first->bytes.size(), RequestFramer::kMaxFrame) << (atOnce ? "at once" : "byte by byte");
+        EXPECT_FALSE(first->complete) << (atOnce ? "at once" : "byte by byte");
+    }
+}
+
 TEST_F(Framer, DiscardsUntilTheLineHasBeenSilent) {
     framer.DiscardUntilSilence(now);
     Push({0x01, 0x03, 0x0B, 0xB8, 0x00, 0x04, 0xC6, 0x08});

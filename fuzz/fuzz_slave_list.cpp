@@ -1,0 +1,120 @@
+// The command line's number lists (--slave 1-3,7; scan's --baud 9600,19200) on arbitrary text, checked
+// against a small reference reading of the same grammar: items separated by commas, each a whole number
+// (blanks around it, at most one sign) in [min, max], or with ranges "A-B" with A <= B; no number twice.
+// Both must accept the same texts and give the same numbers in the same order. A slave list that is
+// accepted gives each address once and reads back the same when written out again.
+#include "cli/slave_list.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vexlor::cli;
+
+void Require(bool condition) {
+    if (!condition)
+        __builtin_trap();
+}
+
+bool Blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool Digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// One number at text[at]: an optional sign, then digits. Its value saturates far beyond any limit.
+std::optional<std::int64_t> ReferenceNumber(const std::string &text, std::size_t &at) {
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        negative = text[at++] == '-';
+    if (at >= text.size() || !Digit(text[at]))
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (; at < text.size() && Digit(text[at]); ++at)
+        value = std::min<std::int64_t>(value * 10 + (text[at] - '0'), std::int64_t{1} << 40);
+    return negative ? -value : value;
+}
+
+void SkipBlanks(const std::string &text, std::size_t &at) {
+    while (at < text.size() && Blank(text[at]))
+        ++at;
+}
+
+std::optional<std::vector<std::int64_t>> ReferenceList(const std::string &text, std::int64_t min,
+                                                       std::int64_t max, bool ranges) {
+    std::vector<std::int64_t> out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string item = text.substr(start, comma - start);
+        std::size_t at = 0;
+        SkipBlanks(item, at);
+        const auto low = ReferenceNumber(item, at);
+        SkipBlanks(item, at);
+        std::optional<std::int64_t> high = low;
+        if (ranges && at < item.size() && item[at] == '-') {
+            ++at;
+            SkipBlanks(item, at);
+            high = ReferenceNumber(item, at);
+            SkipBlanks(item, at);
+        }
+        if (!low || !high || at != item.size() || *low < min || *low > max || *high < min || *high > max ||
+            *low > *high)
+            return std::nullopt;
+        for (std::int64_t n = *low; n <= *high; ++n) {
+            if (std::find(out.begin(), out.end(), n) != out.end())
+                return std::nullopt;
+            out.push_back(n);
+        }
+        if (comma == text.size())
+            return out;
+        start = comma + 1;
+    }
+}
+
+void CheckAgainstReference(const std::string &text, std::int64_t min, std::int64_t max, bool ranges) {
+    std::string error;
+    const auto list = ParseNumberList(text, min, max, ranges, error);
+    const auto reference = ReferenceList(text, min, max, ranges);
+    Require(list.has_value() == reference.has_value());
+    Require(list.has_value() || !error.empty()); // a refusal always says why
+    if (list)
+        Require(*list == *reference);
+}
+
+void CheckSlaveList(const std::string &text) {
+    std::string error;
+    const auto list = ParseSlaveList(text, error);
+    if (!list) {
+        Require(!error.empty());
+        return;
+    }
+    Require(!list->empty());
+    if (!IsSlaveListText(text))
+        Require(list->size() == 1); // a single address runs once, as it always has
+    std::string written;
+    for (const std::uint8_t address : *list)
+        written += (written.empty() ? "" : ",") + std::to_string(address);
+    const auto again = ParseSlaveList(written, error);
+    Require(again && *again == *list);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    if (size > 4096) // a command-line argument; longer texts only slow the search down
+        return 0;
+    const std::string text(reinterpret_cast<const char *>(data), size);
+    CheckSlaveList(text);
+    CheckAgainstReference(text, 0, 255, true);       // slave addresses
+    CheckAgainstReference(text, 1, 247, true);       // unicast addresses
+    CheckAgainstReference(text, 50, 4000000, false); // scan's baud rates
+    return 0;
+}
