@@ -14,12 +14,21 @@ std::string Trimmed(const std::string &text) {
     return text.substr(first, last - first + 1);
 }
 
+// Drops a leading '+' of a trimmed text. False when a '-' follows it: one sign at most, so "+-5" is
+// refused, not read as -5.
+bool DropPlus(std::string &t) {
+    if (t.empty() || t[0] != '+')
+        return true;
+    t.erase(0, 1);
+    return t.empty() || t[0] != '-';
+}
+
 } // namespace
 
 std::optional<std::int64_t> StrictInteger(const std::string &text, std::int64_t min, std::int64_t max) {
     std::string t = Trimmed(text);
-    if (!t.empty() && t[0] == '+')
-        t.erase(0, 1);
+    if (!DropPlus(t))
+        return std::nullopt;
     std::int64_t value = 0;
     const auto r = std::from_chars(t.data(), t.data() + t.size(), value);
     if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || value < min || value > max)
@@ -29,8 +38,8 @@ std::optional<std::int64_t> StrictInteger(const std::string &text, std::int64_t 
 
 std::optional<double> StrictDecimal(const std::string &text) {
     std::string t = Trimmed(text);
-    if (!t.empty() && t[0] == '+')
-        t.erase(0, 1);
+    if (!DropPlus(t))
+        return std::nullopt;
     // Only digits, point, sign and exponent: no "inf", "nan" or hexadecimal floats.
     if (t.empty() || t.find_first_not_of("0123456789.eE+-") != std::string::npos)
         return std::nullopt;
