@@ -32,6 +32,7 @@ struct DriveArgs {
     bool json = false;
     bool noBackup = false;
     bool changeAddress = false; // save: the drive may end up at another address than --slave
+    bool slowDrain = false; // save --slow-drain: the window's discard read before the first request
     std::string file;
     std::string value;
     int watchMs = 0;

@@ -44,6 +44,9 @@ class CliContext {
     // installed when --log is given. Prints one line and sets exitCode on failure. Returns success.
     bool OpenLine(int baud);
 
+    // The --log decorator while it is installed, else nullptr.
+    TrafficLog *trafficLog() const { return log_.get(); }
+
     // The line of the open port; with --trace its echo lines go to standard output.
     const ModbusLine &line() const { return line_; }
 

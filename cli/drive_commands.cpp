@@ -5,6 +5,7 @@
 #include "cli/cli_context.h"
 #include "cli/command_steps.h"
 #include "cli/parameter_file.h"
+#include "cli/save_drain.h"
 #include "cli/slave_list.h"
 #include "cli/strict_number.h"
 #include "cli/strict_option.h"
@@ -111,7 +112,8 @@ void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileI
     form.m_strCommAddr = std::to_string(ctx.slave());
     CliReporter reporter(ctx.options.trace);
     RealSleeper sleeper;
-    const SaveResult result = SaveParameters(ctx.line(), form, reporter, sleeper);
+    const SaveDrain drain = [&ctx, &a](int slot) { DrainBeforeSave(ctx, slot, a.slowDrain); };
+    const SaveResult result = SaveParameters(ctx.line(), form, reporter, sleeper, drain);
     ctx.Disconnect();
     switch (result.outcome) {
     case SaveOutcome::kSaved:
@@ -286,6 +288,10 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
     save->add_flag("--change-address", a.changeAddress,
                    "one drive: write the file's device address even where it differs from --slave, or the "
                    "parameters of a file read from another slave");
+    save->add_flag(
+        "--slow-drain", a.slowDrain,
+        "before the save read the line as the window does (up to 100 bytes, 1000 ms: 4 s on a quiet "
+        "line) instead of waiting for 30 ms of quiet");
     save->callback([&ctx, &a] { RunSave(ctx, a); });
 
     auto *defaults =

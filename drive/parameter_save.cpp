@@ -40,9 +40,19 @@ SaveStepValue SaveStepValueOf(int number, const ParameterForm &form) {
     return v;
 }
 
-SaveResult SaveParameters(const ModbusLine &line, ParameterForm &form, Reporter &reporter, Sleeper &sleeper) {
+std::vector<std::uint8_t> DiscardReadBeforeSave(int slot) {
     std::uint8_t scratch[kDiscardBytes];
-    ReadPort(line.slot, scratch, kDiscardBytes, kDiscardTimeoutMs); // whatever is pending is dropped
+    const int n = ReadPort(slot, scratch, kDiscardBytes, kDiscardTimeoutMs);
+    return std::vector<std::uint8_t>(scratch, scratch + (n > 0 ? n : 0));
+}
+
+SaveResult SaveParameters(const ModbusLine &line, ParameterForm &form, Reporter &reporter, Sleeper &sleeper) {
+    return SaveParameters(line, form, reporter, sleeper, [](int slot) { DiscardReadBeforeSave(slot); });
+}
+
+SaveResult SaveParameters(const ModbusLine &line, ParameterForm &form, Reporter &reporter, Sleeper &sleeper,
+                          const SaveDrain &drain) {
+    drain(line.slot); // whatever is pending is dropped
 
     const std::uint8_t slave = ParseLow8(form.m_strCommAddr);
     SaveResult result;

@@ -6,7 +6,10 @@
 #include "drive/parameter_form.h"
 #include "modbus/transactions.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace vexlor {
 
@@ -40,12 +43,23 @@ struct SaveStepValue {
 };
 SaveStepValue SaveStepValueOf(int number, const ParameterForm &form); // number 1..12
 
-// The save. First reads and discards up to 100 bytes (time-out value 1000 ms: up to 4 s on a quiet
-// line). All requests go to the slave of form.m_strCommAddr, also after step 1 changed the drive's
+// What the save does with the line before its first request: take in and drop whatever it delivers.
+// The window's way is DiscardReadBeforeSave; vexlorctl waits for a quiet line instead.
+using SaveDrain = std::function<void(int slot)>;
+
+// The window's drain: one read of up to 100 bytes with the time-out value 1000 ms, whose bytes are
+// dropped. By the read's time-out rule it waits 30 ms x 100 + 1000 ms = 4 s on a quiet line. Returns
+// the bytes it read.
+std::vector<std::uint8_t> DiscardReadBeforeSave(int slot);
+
+// The save. First drains the line with DiscardReadBeforeSave, or with drain when one is given. All
+// requests go to the slave of form.m_strCommAddr, also after step 1 changed the drive's
 // address. Every failed attempt shows WriteStatusLine, then pauses the step's retry pause; after a
 // step is done the save pauses 100 ms. A refused value or a failed step shows its message and ends;
 // after step 12 the success message is shown, then a last 100 ms pause. Sets form.m_nIndexer as soon
 // as step 2's value is accepted.
 SaveResult SaveParameters(const ModbusLine &line, ParameterForm &form, Reporter &reporter, Sleeper &sleeper);
+SaveResult SaveParameters(const ModbusLine &line, ParameterForm &form, Reporter &reporter, Sleeper &sleeper,
+                          const SaveDrain &drain);
 
 } // namespace vexlor

@@ -49,6 +49,16 @@ void TrafficTap::Flush() {
         FlushReply(exchange);
 }
 
+void TrafficTap::ReportDiscarded(PortHandle handle, const std::string &note) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    Exchange &x = exchanges_[handle];
+    if (x.requestPending)
+        FlushReply(x); // bytes after a request are its reply, as always
+    const Clock::time_point when = x.reply.empty() ? Clock::now() : x.replyTime;
+    Emit(when, TrafficDirection::Received, std::move(x.reply), note, false);
+    x.reply.clear();
+}
+
 PortHandle TrafficTap::Open(const std::string &devicePath, int baudRate) {
     const PortHandle handle = inner_.Open(devicePath, baudRate);
     const std::lock_guard<std::mutex> lock(mutex_);

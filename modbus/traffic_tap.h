@@ -55,6 +55,12 @@ class TrafficTap : public SerialBackend {
     // Reports the replies still pending (those whose next request has not come yet).
     void Flush();
 
+    // Reports what arrived on handle since its last request, purge, close or Flush as bytes a command
+    // read only to drop them, with note as the summary ("< 55 aa | discarded before the save: ...";
+    // "< - | ..." when nothing came), instead of as a reply. Call Flush first, so that the reply of the
+    // last request is reported as a reply.
+    void ReportDiscarded(PortHandle handle, const std::string &note);
+
     PortHandle Open(const std::string &devicePath, int baudRate) override;
     bool Close(PortHandle handle) override;
     int Write(PortHandle handle, const std::uint8_t *data, int length) override;

@@ -249,6 +249,60 @@ TEST_F(ProcedureTest, FullSaveSendsTwelveStepsInOrderAndRetriesABadReply) {
     EXPECT_EQ(requests[12], (Bytes{0x01, 0x06, 0x0F, 0xA2, 0x00, 0x00, 0x2B, 0x3C}));
 }
 
+// The echoes of a drive that answers every step of GoodForm's save at once.
+std::vector<ScriptedReply> EchoesOfTwelveSteps() {
+    return {{WriteEcho(0x06, 3000, 5)},    {WriteEcho(0x06, 3001, 16)}, {WriteEcho(0x06, 3002, 0x0090)},
+            {WriteEcho(0x06, 3003, 9600)}, {WriteEcho(0x10, 3010, 2)},  {WriteEcho(0x10, 3014, 2)},
+            {WriteEcho(0x06, 3020, 50)},   {WriteEcho(0x10, 3036, 2)},  {WriteEcho(0x10, 3038, 2)},
+            {WriteEcho(0x10, 3025, 2)},    {WriteEcho(0x10, 3027, 2)},  {WriteEcho(0x06, 4002, 0)}};
+}
+
+// The window's save starts with its discard read, which waits out 30 ms x 100 + 1000 ms on a quiet
+// line; a save given another drain calls that instead, once, on the line's slot before the first step,
+// and puts the same twelve requests on the line.
+TEST_F(ProcedureTest, WindowSaveKeepsItsDiscardReadAndAGivenDrainReplacesOnlyThat) {
+    pty.AnswerRequests(EchoesOfTwelveSteps());
+    ParameterForm windowForm = GoodForm();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SaveParameters(line, windowForm, reporter, sleeper).outcome, SaveOutcome::kSaved);
+    const double windowMs = test::MillisSince(start);
+    const auto windowRequests = pty.WaitRequests();
+
+    pty.AnswerRequests(EchoesOfTwelveSteps());
+    RecordingReporter drainReporter;
+    std::vector<int> drainedSlots;
+    std::size_t stepsBeforeDrain = 99;
+    const SaveDrain drain = [&](int slot) {
+        drainedSlots.push_back(slot);
+        stepsBeforeDrain = drainReporter.steps.size();
+    };
+    ParameterForm cliForm = GoodForm();
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SaveParameters(line, cliForm, drainReporter, sleeper, drain).outcome, SaveOutcome::kSaved);
+    const double drainMs = test::MillisSince(start);
+    const auto allRequests = pty.WaitRequests(); // the pair keeps the requests of both saves
+
+    EXPECT_GE(windowMs, 3990) << "the window's discard read waits 4 s on a quiet line";
+    EXPECT_LT(drainMs, windowMs - 3000) << "the given drain takes the place of that read";
+    EXPECT_EQ(drainedSlots, std::vector<int>{line.slot});
+    EXPECT_EQ(stepsBeforeDrain, 0u) << "the drain comes before the first step";
+    ASSERT_EQ(windowRequests.size(), 12u);
+    ASSERT_EQ(allRequests.size(), 24u);
+    EXPECT_EQ(std::vector<Bytes>(allRequests.begin() + 12, allRequests.end()), windowRequests);
+    EXPECT_EQ(drainReporter.messages, reporter.messages);
+}
+
+TEST_F(ProcedureTest, WindowDiscardReadTakesInUpTo100WaitingBytes) {
+    Bytes stale(120);
+    for (std::size_t i = 0; i < stale.size(); ++i)
+        stale[i] = static_cast<std::uint8_t>(i);
+    pty.Send(stale);
+    ASSERT_TRUE(WaitPending(pty.slavePath(), 120)) << "the stale bytes never arrived";
+    EXPECT_EQ(DiscardReadBeforeSave(line.slot), Bytes(stale.begin(), stale.begin() + 100));
+    EXPECT_EQ(DiscardReadBeforeSave(line.slot), Bytes(stale.begin() + 100, stale.end()))
+        << "the rest ends the next read 30 ms after its last byte";
+}
+
 // --- default load ---
 
 TEST_F(ProcedureTest, DefaultLoadSendsOneRequestToADriveThatAnswers) {
