@@ -1,8 +1,10 @@
 // The command line's number lists (--slave 1-3,7; scan's --baud 9600,19200) on arbitrary text, checked
 // against a small reference reading of the same grammar: items separated by commas, each a whole number
 // (blanks around it, at most one sign) in [min, max], or with ranges "A-B" with A <= B; no number twice.
-// Both must accept the same texts and give the same numbers in the same order. A slave list that is
-// accepted gives each address once and reads back the same when written out again.
+// Both must accept the same texts and give the same numbers in the same order. The --slave rule on
+// top of it (1 to 247; 248 to 255 with --any-address; 0 alone with --broadcast) is checked the same
+// way, and an accepted address list reads back the same when written out again.
+#include "cli/slave_address.h"
 #include "cli/slave_list.h"
 
 #include <algorithm>
@@ -89,20 +91,38 @@ void CheckAgainstReference(const std::string &text, std::int64_t min, std::int64
         Require(*list == *reference);
 }
 
-void CheckSlaveList(const std::string &text) {
+// The address rule by the reference: a list (a comma, or a '-' after the first non-blank character)
+// of addresses 1 to 247, 248 to 255 only with anyAddress; 0 only on its own and only with broadcast.
+std::optional<std::vector<std::int64_t>> ReferenceAddresses(const std::string &text,
+                                                            const AddressRule &rule) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    const bool list = text.find(',') != std::string::npos ||
+                      (first != std::string::npos && text.find('-', first + 1) != std::string::npos);
+    const auto values = ReferenceList(text, 0, 255, list);
+    if (!values)
+        return std::nullopt;
+    for (const std::int64_t v : *values)
+        if ((v == 0 && (list || !rule.broadcast)) || (v > 247 && !rule.anyAddress))
+            return std::nullopt;
+    return values;
+}
+
+void CheckSlaveAddresses(const std::string &text, const AddressRule &rule) {
     std::string error;
-    const auto list = ParseSlaveList(text, error);
+    const auto list = ParseSlaveAddresses(text, rule, error);
+    const auto reference = ReferenceAddresses(text, rule);
+    Require(list.has_value() == reference.has_value());
     if (!list) {
-        Require(!error.empty());
+        Require(!error.empty()); // a refusal always says why
         return;
     }
     Require(!list->empty());
-    if (!IsSlaveListText(text))
-        Require(list->size() == 1); // a single address runs once, as it always has
+    Require(std::vector<std::int64_t>(list->begin(), list->end()) == *reference);
+    // Written out again, the list reads back the same.
     std::string written;
     for (const std::uint8_t address : *list)
         written += (written.empty() ? "" : ",") + std::to_string(address);
-    const auto again = ParseSlaveList(written, error);
+    const auto again = ParseSlaveAddresses(written, rule, error);
     Require(again && *again == *list);
 }
 
@@ -112,9 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size > 4096) // a command-line argument; longer texts only slow the search down
         return 0;
     const std::string text(reinterpret_cast<const char *>(data), size);
-    CheckSlaveList(text);
-    CheckAgainstReference(text, 0, 255, true);       // slave addresses
-    CheckAgainstReference(text, 1, 247, true);       // unicast addresses
+    for (const bool broadcast : {false, true})
+        for (const bool anyAddress : {false, true})
+            CheckSlaveAddresses(text, AddressRule{broadcast, anyAddress});
+    CheckAgainstReference(text, 0, 255, true);       // the numbers of a --slave list
+    CheckAgainstReference(text, 1, 247, true);       // addresses of single drives
     CheckAgainstReference(text, 50, 4000000, false); // scan's baud rates
     return 0;
 }
