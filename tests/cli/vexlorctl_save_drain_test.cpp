@@ -168,6 +168,7 @@ TEST_F(SaveDrainTest, EachDriveOfAListGetsItsOwnDrain) {
     ASSERT_EQ(requests.size(), 32u);
     EXPECT_EQ(SaveRequestsOf(requests, 0), TwelveRequests());
     std::vector<Bytes> toSlave2 = TwelveRequests();
+    toSlave2[0] = Write06(3000, 2); // in a list each drive keeps its own address
     for (Bytes &r : toSlave2) {
         r[0] = 0x02;
         r = WithCrc(Bytes(r.begin(), r.end() - 2));
