@@ -72,6 +72,7 @@ void CMyVexlorToolDlg::FillBaudList() {
 
 bool CMyVexlorToolDlg::OnInitDialog() {
     ui::Dialog::OnInitDialog();
+    ApplyDisplayLanguage();
     // The minimised window and the task bar show the window icon; the platform draws them.
     SetIcon(m_hIcon, true);
     SetIcon(m_hIcon, false);

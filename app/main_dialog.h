@@ -55,6 +55,16 @@ class CMyVexlorToolDlg : public ui::Dialog {
     void OnBnClickedChangeSpeed();
     void OnBnClickedSendModbusCmd();
 
+    // The context menu (main_dialog_menu.cpp) and what it opens. Commands of its items:
+    enum MenuCommand { kMenuLanguage = 1, kMenuTrend, kMenuTraffic, kMenuPorts, kMenuAbout };
+    void OnSwitchLanguage(); // shows the other language and keeps the choice in config.ini
+    void OnAbout();
+    // The windows beyond the described ones (main_dialog_windows.cpp).
+    void OnOpenTrendWindow();
+    void OnOpenTrafficWindow();
+    void OnOpenPortsWindow();
+    void OnLanguageShown(); // the language shown has changed
+
     // One poll of the status block (timer 3041): labels 1023, 1024, 1022 and 1040 after a good reply,
     // the bare status number in 1004 otherwise. Returns the request's status.
     TransactionStatus PollDriveStatus();
@@ -93,9 +103,11 @@ class CMyVexlorToolDlg : public ui::Dialog {
     bool OnInitDialog() override;
     void OnTimer(int timerId) override;
     std::optional<std::string> ToolTipText(int controlId) override;
+    void OnContextMenu(int screenX, int screenY) override;
 
   private:
     void DoDataExchange();
+    void ApplyDisplayLanguage(); // the language config.ini names
     void FillPortList();
     void FillBaudList();
     bool m_toolTipsOn = false;

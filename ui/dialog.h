@@ -13,6 +13,10 @@
 //   ticks are also delivered inside nested loops (message boxes, modal dialogs), even while an earlier
 //   OnTimer call of the same timer waits in such a loop.
 // - A tool tip asks ToolTipText(control ID) each time the mouse rests on a control.
+// - A right click on the window's background (or on a control without a menu of its own), the Menu key
+//   and Shift+F10 call OnContextMenu (ui/popup_menu.h shows a menu).
+// - Every text on its way to the screen goes through ui::ShownText (ui/shown_text.h); the texts set and
+//   read by ID stay the program's own.
 
 #include "ui/dialog_template.h"
 #include "ui/icon.h"
@@ -61,12 +65,22 @@ class Dialog {
     virtual void OnTimer(int timerId);
     // The tip text for a control, or nothing for no tip.
     virtual std::optional<std::string> ToolTipText(int controlId);
+    // The operator asked for the window's context menu: at the screen position of a click, or with
+    // both kKeyboardMenuPosition (-1) from the keyboard. The default shows none.
+    virtual void OnContextMenu(int screenX, int screenY);
+
+    // Shows the window's title and every caption again through ui::ShownText (after the translator
+    // changed) and lays the controls out anew, so that the new captions fit. Nothing without a window.
+    void RefreshShownTexts();
 
     // Controls by ID. Operations on an unknown ID, or before the window exists, do nothing and give
     // empty texts, 0 or -1.
     bool HasDlgItem(int id) const;
     std::string GetDlgItemText(int id) const;
     void SetDlgItemText(int id, std::string_view text);
+    // Paints the control now, without handling any other event (no timer, no input): for a text that
+    // must show while a handler still holds the thread. Nothing for an unknown ID.
+    void RedrawDlgItem(int id);
     void EnableDlgItem(int id, bool enable);
     bool IsDlgItemEnabled(int id) const;
     int IsDlgButtonChecked(int id) const;

@@ -45,6 +45,8 @@ std::optional<std::string> Dialog::ToolTipText(int) {
     return std::nullopt;
 }
 
+void Dialog::OnContextMenu(int, int) {}
+
 void Dialog::BindText(int editId, std::string &member) {
     StateOf(*this).bindings.emplace_back(editId, &member);
 }

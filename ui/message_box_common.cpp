@@ -5,6 +5,7 @@
 #include "ui/busy_cursor.h"
 #include "ui/dialog.h"
 #include "ui/message_box_window.h"
+#include "ui/shown_text.h"
 
 #include <utility>
 
@@ -25,13 +26,14 @@ void SetApplicationTitle(const std::string &title) {
 int MessageBox(const std::string &text) {
     // The box waits for a click: the operator sees the normal cursor over it, not a handler's wait cursor.
     const NormalCursor normal;
+    const std::string shown = ShownText(text);
     if (g_hook) {
         // Copied first: the hook may replace itself.
         const auto hook = g_hook;
-        hook(text);
+        hook(shown);
         return kIdOk;
     }
-    ShowMessageBoxWindow(g_title, text);
+    ShowMessageBoxWindow(g_title, shown);
     return kIdOk;
 }
 

@@ -1,5 +1,6 @@
 #include "tests/app/main_window_fixture.h"
 
+#include "app/display_language.h"
 #include "serial/port_table.h"
 #include "ui/message_box.h"
 
@@ -24,6 +25,7 @@ void MainWindowFixture::TearDown() {
         if (SerialPortTable()[slot].bOpen)
             ClosePort(slot);
     ui::SetMessageBoxHook({});
+    ShowLanguage(Language::Chinese); // the next window starts as described
     ASSERT_EQ(::chdir(oldDir_.c_str()), 0);
 }
 

@@ -1,11 +1,14 @@
 #include "ui/qt/caption_fit.h"
 
 #include "ui/qt/text.h"
+#include "ui/shown_text.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QStringList>
 #include <QStyle>
+
+#include <vector>
 
 namespace vexlor::ui::qt {
 
@@ -47,12 +50,15 @@ int CaptionNeedHeight(const ControlTemplate &control, const QString &caption, co
 }
 
 BaseUnits FitCaptions(const DialogTemplate &dialogTemplate, const QFont &font, BaseUnits units) {
+    std::vector<int> need;
+    for (const ControlTemplate &c : dialogTemplate.controls)
+        need.push_back(CaptionNeedWidth(c, CaptionToQt(ShownText(c.caption ? c.caption : "")), font));
     const int measured = units.width;
     for (; units.width < 2 * measured; ++units.width) {
         bool fits = true;
-        for (const ControlTemplate &c : dialogTemplate.controls) {
-            const int need = CaptionNeedWidth(c, CaptionToQt(c.caption ? c.caption : ""), font);
-            if (need > MapDialogRect(units, c.x, c.y, c.width, c.height).width()) {
+        for (std::size_t i = 0; i < dialogTemplate.controls.size(); ++i) {
+            const ControlTemplate &c = dialogTemplate.controls[i];
+            if (need[i] > MapDialogRect(units, c.x, c.y, c.width, c.height).width()) {
                 fits = false;
                 break;
             }

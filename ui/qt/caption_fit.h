@@ -19,7 +19,8 @@ int CaptionNeedWidth(const ControlTemplate &control, const QString &caption, con
 // Pixels the caption needs down (labels: its lines; others 0, they centre one line).
 int CaptionNeedHeight(const ControlTemplate &control, const QString &caption, const QFont &font);
 
-// units with the width raised (up to twice the measured width) until every caption of the template fits.
+// units with the width raised (up to twice the measured width) until every caption of the template, as
+// shown (ui/shown_text.h), fits.
 BaseUnits FitCaptions(const DialogTemplate &dialogTemplate, const QFont &font, BaseUnits units);
 
 } // namespace vexlor::ui::qt

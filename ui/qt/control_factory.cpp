@@ -5,17 +5,32 @@
 #include "ui/qt/list_widget.h"
 #include "ui/qt/painter_canvas.h"
 #include "ui/qt/text.h"
+#include "ui/shown_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <qdrawutil.h>
+
+#include <algorithm>
 
 namespace vexlor::ui::qt {
 namespace {
+
+// Check boxes and radio buttons take a click anywhere on their template rectangle, as the platform's
+// buttons do, not only on the indicator and the caption.
+class PlatformCheckBox : public QCheckBox {
+  public:
+    using QCheckBox::QCheckBox;
+
+  protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
 
 class PlatformRadioButton : public QRadioButton {
   public:
@@ -23,6 +38,36 @@ class PlatformRadioButton : public QRadioButton {
 
   protected:
     void nextCheckState() override { setChecked(true); }
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
+// A group box drawn as the native dialog draws one: the frame starts half a text line below the top of
+// the rectangle, titled or not, and the caption stands in the frame's top line (the style would put it
+// above the frame and start a titled frame a whole line lower than an untitled one).
+class PlatformGroupBox : public QGroupBox {
+  public:
+    using QGroupBox::QGroupBox;
+
+  protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        const QFontMetrics fm(font());
+        const int lineY = fm.height() / 2;
+        // The etched line of the platform's group box (the style's frame would move down for a title).
+        qDrawShadeRect(&painter, rect().adjusted(0, lineY, 0, 0), palette(), true, 1, 0);
+        if (title().isEmpty())
+            return;
+        // The caption's own background breaks the frame line where it stands.
+        constexpr int kIndent = 8;
+        constexpr int kGap = 2;
+        const int textWidth = std::min(fm.horizontalAdvance(title()), width() - 2 * (kIndent + kGap));
+        const int x = (alignment() & Qt::AlignHCenter) != 0 ? (width() - textWidth) / 2 : kIndent + kGap;
+        const QRect textRect(x, 0, textWidth, fm.height());
+        painter.fillRect(textRect.adjusted(-kGap, 0, kGap, 0), palette().brush(backgroundRole()));
+        painter.setPen(
+            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
+    }
 };
 
 bool Has(const ControlTemplate &c, unsigned flag) {
@@ -30,7 +75,7 @@ bool Has(const ControlTemplate &c, unsigned flag) {
 }
 
 QWidget *MakeWidget(const ControlTemplate &c, DialogWindow &window) {
-    const QString caption = CaptionToQt(c.caption ? c.caption : "");
+    const QString caption = CaptionToQt(ShownText(c.caption ? c.caption : ""));
     switch (c.kind) {
     case ControlKind::PushButton:
     case ControlKind::DefPushButton: {
@@ -40,7 +85,7 @@ QWidget *MakeWidget(const ControlTemplate &c, DialogWindow &window) {
         return button;
     }
     case ControlKind::CheckBox:
-        return new QCheckBox(caption, &window);
+        return new PlatformCheckBox(caption, &window);
     case ControlKind::RadioButton: {
         auto *radio = new PlatformRadioButton(caption, &window);
         radio->setAutoExclusive(false); // the dialog's groups decide, not the parent widget
@@ -61,7 +106,7 @@ QWidget *MakeWidget(const ControlTemplate &c, DialogWindow &window) {
         return label;
     }
     case ControlKind::GroupBox: {
-        auto *group = new QGroupBox(caption, &window);
+        auto *group = new PlatformGroupBox(caption, &window);
         group->setAlignment(Has(c, style::kCentre) ? Qt::AlignHCenter : Qt::AlignLeft);
         group->setAttribute(Qt::WA_TransparentForMouseEvents);
         return group;
@@ -171,6 +216,11 @@ void BuildControls(Dialog::Impl &impl, DialogWindow &window) {
     for (std::size_t i = 0; i < impl.controls.size(); ++i)
         if (impl.tmpl.controls[i].kind == ControlKind::GroupBox)
             impl.controls[i]->lower();
+}
+
+void PlaceControls(Dialog::Impl &impl) {
+    for (std::size_t i = 0; i < impl.controls.size(); ++i)
+        impl.controls[i]->setGeometry(Placement(impl.tmpl.controls[i], impl.units, impl.controls[i]));
 }
 
 } // namespace vexlor::ui::qt

@@ -9,5 +9,7 @@ namespace vexlor::ui::qt {
 class DialogWindow;
 
 void BuildControls(Dialog::Impl &impl, DialogWindow &window);
+// Moves the built widgets to where the template and the current units put them.
+void PlaceControls(Dialog::Impl &impl);
 
 } // namespace vexlor::ui::qt

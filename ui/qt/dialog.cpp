@@ -6,6 +6,7 @@
 #include "ui/qt/dialog_impl.h"
 #include "ui/qt/dialog_window.h"
 #include "ui/qt/text.h"
+#include "ui/shown_text.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolTip>
+#include <QWindow>
 
 namespace vexlor::ui {
 
@@ -60,8 +62,10 @@ void Dialog::Impl::ShowToolTip(std::size_t index, const QPoint &globalPos) {
         return;
     const std::optional<std::string> tip = owner.ToolTipText(tmpl.controls[index].id);
     lastToolTip = tip;
-    if (tip && !tip->empty())
-        QToolTip::showText(globalPos, ToQt(*tip), controls[index]);
+    if (tip)
+        lastToolTip = ShownText(*tip);
+    if (lastToolTip && !lastToolTip->empty())
+        QToolTip::showText(globalPos, ToQt(*lastToolTip), controls[index]);
     else
         QToolTip::hideText();
 }
@@ -93,6 +97,29 @@ Qt::WindowFlags FlagsOf(const DialogTemplate &t) {
     return flags;
 }
 
+// The owner of a new dialog: the active window when it is one of the layer's dialogs (a console over the
+// main window, which it disables while it runs), else a visible, enabled dialog of the layer, else none.
+QWidget *OwnerWindow(const QWidget *newWindow) {
+    if (auto *active = dynamic_cast<qt::DialogWindow *>(QApplication::activeWindow());
+        active && active != newWindow && active->isEnabled())
+        return active;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (dynamic_cast<qt::DialogWindow *>(w) && w != newWindow && w->isVisible() && w->isEnabled())
+            return w;
+    return nullptr;
+}
+
+// The window manager keeps an owned window above its owner and out of the task bar (transient-for); the
+// owner does not delete it, the dialog does.
+void SetOwner(QWidget *window) {
+    QWidget *owner = OwnerWindow(window);
+    if (!owner || !owner->windowHandle())
+        return;
+    window->winId(); // the platform window, which takes the owner
+    if (QWindow *handle = window->windowHandle())
+        handle->setTransientParent(owner->windowHandle());
+}
+
 } // namespace
 
 bool Dialog::Create() {
@@ -113,7 +140,7 @@ bool Dialog::BuildWindow() {
     d.units = qt::FitCaptions(d.tmpl, d.font, qt::BaseUnitsOf(d.font));
     d.window = new qt::DialogWindow(*this);
     d.window->setWindowFlags(FlagsOf(d.tmpl));
-    d.window->setWindowTitle(CaptionToQt(d.tmpl.caption));
+    d.window->setWindowTitle(CaptionToQt(ShownText(d.tmpl.caption)));
     d.window->setFont(d.font);
     const QRect client = qt::MapDialogRect(d.units, 0, 0, d.tmpl.width, d.tmpl.height);
     if (d.tmpl.frames & frame::kSizingBorder)
@@ -121,6 +148,7 @@ bool Dialog::BuildWindow() {
     else
         d.window->setFixedSize(client.size());
     qt::BuildControls(d, *d.window);
+    SetOwner(d.window);
     d.result = 0;
     d.ended = false;
     if (OnInitDialog()) {
@@ -220,13 +248,44 @@ void Dialog::SetDlgItemText(int id, std::string_view text) {
         return;
     }
     impl_->captions[*index] = std::string(text);
-    const QString caption = CaptionToQt(text);
+    const QString caption = CaptionToQt(ShownText(text));
     if (auto *label = qobject_cast<QLabel *>(w))
         label->setText(caption);
     else if (auto *button = qobject_cast<QAbstractButton *>(w))
         button->setText(caption);
     else if (auto *group = qobject_cast<QGroupBox *>(w))
         group->setTitle(caption);
+}
+
+void Dialog::RedrawDlgItem(int id) {
+    // A synchronous paint of this widget alone: no event loop runs, so no timer or input is handled.
+    if (QWidget *w = impl_->Control(id); w && w->isVisible())
+        w->repaint();
+}
+
+void Dialog::RefreshShownTexts() {
+    Impl &d = *impl_;
+    if (!d.window)
+        return;
+    d.window->setWindowTitle(CaptionToQt(ShownText(d.tmpl.caption)));
+    for (std::size_t i = 0; i < d.controls.size(); ++i) {
+        const QString caption = CaptionToQt(ShownText(d.captions[i]));
+        QWidget *w = d.controls[i];
+        if (auto *label = qobject_cast<QLabel *>(w))
+            label->setText(caption);
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            button->setText(caption);
+        else if (auto *group = qobject_cast<QGroupBox *>(w))
+            group->setTitle(caption);
+    }
+    // The captions of the other language may need another unit: the same layout rule as at the start.
+    d.units = qt::FitCaptions(d.tmpl, d.font, qt::BaseUnitsOf(d.font));
+    const QRect client = qt::MapDialogRect(d.units, 0, 0, d.tmpl.width, d.tmpl.height);
+    if (d.tmpl.frames & frame::kSizingBorder)
+        d.window->resize(client.size());
+    else
+        d.window->setFixedSize(client.size());
+    qt::PlaceControls(d);
 }
 
 void Dialog::EnableDlgItem(int id, bool enable) {

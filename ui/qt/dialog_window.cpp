@@ -1,10 +1,12 @@
 #include "ui/qt/dialog_window.h"
 
+#include "ui/popup_menu.h"
 #include "ui/qt/dialog_impl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -65,7 +67,22 @@ void DialogWindow::reject() {
     dialog_.impl().Command(kIdCancel);
 }
 
+// The Menu key and Shift+F10 ask the focused control for its context menu, as the platform's keyboard
+// does; a control without a menu of its own passes the request on to the window.
+static bool IsContextMenuKey(const QKeyEvent &key) {
+    return key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+}
+
 bool DialogWindow::HandleKey(QKeyEvent *key) {
+    if (IsContextMenuKey(*key)) {
+        QWidget *target = QApplication::focusWidget();
+        if (!target || target->window() != this)
+            target = this;
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, target->rect().center(),
+                                  target->mapToGlobal(target->rect().center()));
+        QApplication::sendEvent(target, &request);
+        return true;
+    }
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -121,6 +138,13 @@ void DialogWindow::closeEvent(QCloseEvent *event) {
     // The close box is the cancel command; the handler decides whether the window goes.
     event->ignore();
     dialog_.impl().Command(kIdCancel);
+}
+
+void DialogWindow::contextMenuEvent(QContextMenuEvent *event) {
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        dialog_.OnContextMenu(kKeyboardMenuPosition, kKeyboardMenuPosition);
+    else
+        dialog_.OnContextMenu(event->globalPos().x(), event->globalPos().y());
 }
 
 void DialogWindow::timerEvent(QTimerEvent *event) {

@@ -6,6 +6,7 @@
 #include "ui/qt/dialog_impl.h"
 #include "ui/qt/dialog_window.h"
 #include "ui/qt/text.h"
+#include "ui/shown_text.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -192,11 +193,12 @@ std::vector<std::string> ClippedCaptions(Dialog &dialog) {
     for (std::size_t i = 0; i < impl.controls.size(); ++i) {
         QWidget *w = impl.controls[i];
         const ControlTemplate &c = impl.tmpl.controls[i];
-        const QString caption = qt::CaptionToQt(impl.captions[i]);
+        const std::string shown = ShownText(impl.captions[i]);
+        const QString caption = qt::CaptionToQt(shown);
         const int needW = qt::CaptionNeedWidth(c, caption, w->font());
         const int needH = qt::CaptionNeedHeight(c, caption, w->font());
         if (needW > w->width() || needH > w->height())
-            clipped.push_back(ClippedLine(c.id, impl.captions[i], needW, needH, w->width(), w->height()));
+            clipped.push_back(ClippedLine(c.id, shown, needW, needH, w->width(), w->height()));
     }
     return clipped;
 }

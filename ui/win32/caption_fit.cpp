@@ -1,5 +1,6 @@
 #include "ui/win32/caption_fit.h"
 
+#include "ui/shown_text.h"
 #include "ui/win32/text.h"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ BaseUnits FitCaptions(HWND dialog, const DialogTemplate &t, BaseUnits units) {
     HDC dc = GetDC(dialog);
     std::vector<int> need;
     for (const ControlTemplate &c : t.controls)
-        need.push_back(CaptionNeedWidth(dc, font, c, Widen(c.caption ? c.caption : "")));
+        need.push_back(CaptionNeedWidth(dc, font, c, Widen(ShownText(c.caption ? c.caption : ""))));
     ReleaseDC(dialog, dc);
     const int measured = units.width;
     for (; units.width < 2 * measured; ++units.width) {

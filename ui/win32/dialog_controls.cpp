@@ -2,6 +2,7 @@
 // the platform's own control messages.
 #include "ui/dialog.h"
 
+#include "ui/shown_text.h"
 #include "ui/win32/dialog_impl.h"
 #include "ui/win32/text.h"
 
@@ -27,6 +28,10 @@ bool IsCheckable(const ControlTemplate *c) {
     return c && (c->kind == ControlKind::CheckBox || c->kind == ControlKind::RadioButton);
 }
 
+bool HasCaption(const ControlTemplate *c) {
+    return c && c->kind != ControlKind::EditBox && c->kind != ControlKind::ComboBox;
+}
+
 } // namespace
 
 bool Dialog::HasDlgItem(int id) const {
@@ -34,15 +39,25 @@ bool Dialog::HasDlgItem(int id) const {
 }
 
 std::string Dialog::GetDlgItemText(int id) const {
-    // Edit boxes, the edit field of a combo box, captions of buttons and labels alike.
+    // Edit boxes and the edit field of a combo box as typed; captions of buttons and labels as set (the
+    // window shows them through ShownText).
     HWND control = impl_->Control(id);
-    return control ? WindowText(control) : std::string();
+    if (!control)
+        return {};
+    if (HasCaption(impl_->TemplateOf(id)))
+        return impl_->captions[*impl_->IndexOf(id)];
+    return WindowText(control);
 }
 
 void Dialog::SetDlgItemText(int id, std::string_view text) {
     HWND control = impl_->Control(id);
     if (!control)
         return;
+    if (HasCaption(impl_->TemplateOf(id))) {
+        impl_->captions[*impl_->IndexOf(id)] = std::string(text);
+        SetWindowTextW(control, Widen(ShownText(text)).c_str());
+        return;
+    }
     const std::wstring wide = Widen(text);
     if (impl_->TemplateOf(id)->kind == ControlKind::ComboBox) {
         // The edit field takes the text; an entry with exactly this text becomes the selection.
@@ -51,6 +66,30 @@ void Dialog::SetDlgItemText(int id, std::string_view text) {
         SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(match), 0);
     }
     SetWindowTextW(control, wide.c_str());
+}
+
+void Dialog::RedrawDlgItem(int id) {
+    // WM_PAINT goes to the control's window procedure directly, not through the queue: no timer or
+    // input is handled meanwhile.
+    if (HWND control = impl_->Control(id))
+        RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void Dialog::RefreshShownTexts() {
+    Impl &d = *impl_;
+    if (!d.hwnd)
+        return;
+    SetWindowTextW(d.hwnd, Widen(ShownText(d.tmpl.caption ? d.tmpl.caption : "")).c_str());
+    for (std::size_t i = 0; i < d.controls.size(); ++i)
+        if (HasCaption(&d.tmpl.controls[i]))
+            SetWindowTextW(d.controls[i], Widen(ShownText(d.captions[i])).c_str());
+    // The captions of the other language may need another unit: the same layout rule as at the start.
+    RECT units{0, 0, 4, 8};
+    MapDialogRect(d.hwnd, &units);
+    const win32::BaseUnits measured{std::max<int>(units.right, 1), std::max<int>(units.bottom, 1)};
+    d.units = win32::FitCaptions(d.hwnd, d.tmpl, measured);
+    win32::PlaceControls(d.hwnd, d.tmpl, d.controls, d.units);
+    InvalidateRect(d.hwnd, nullptr, TRUE);
 }
 
 void Dialog::EnableDlgItem(int id, bool enable) {

@@ -20,7 +20,8 @@ struct Dialog::Impl : DialogStateFor<HWND> {
     HWND hwnd = nullptr;
     win32::BaseUnits units{1, 1}; // of the layout: the dialog font's, widened where captions need it
     HWND toolTip = nullptr;
-    std::wstring toolTipText; // the text handed to the tool tip; lives until the next request
+    std::wstring toolTipText;          // the text handed to the tool tip; lives until the next request
+    std::vector<std::string> captions; // by template index: the caption last set (buttons, labels, groups)
 
     std::set<int> timers; // running timer IDs
     bool modal = false;

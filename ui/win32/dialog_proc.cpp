@@ -25,9 +25,12 @@ void Dialog::Impl::CollectControls() {
     for (HWND child = GetWindow(hwnd, GW_CHILD); child && controls.size() < tmpl.controls.size();
          child = GetWindow(child, GW_HWNDNEXT))
         controls.push_back(child);
-    for (std::size_t i = 0; i < controls.size(); ++i)
+    captions.clear();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
         if (tmpl.controls[i].id != -1)
             byId.emplace(tmpl.controls[i].id, i);
+        captions.emplace_back(tmpl.controls[i].caption ? tmpl.controls[i].caption : "");
+    }
 }
 
 void Dialog::Impl::Forget() {
@@ -35,6 +38,7 @@ void Dialog::Impl::Forget() {
     toolTip = nullptr;
     controls.clear();
     byId.clear();
+    captions.clear();
     timers.clear();
 }
 
@@ -148,6 +152,12 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             return Result(hwnd, result);
         return FALSE;
     }
+    case WM_CONTEXTMENU:
+        // A right click on the background or on a control without a menu of its own, the Menu key or
+        // Shift+F10 (the position is then -1, -1).
+        if (!impl->destroying)
+            impl->owner.OnContextMenu(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        return TRUE;
     case WM_SETCURSOR:
         if (IsBusyCursorShown()) {
             SetCursor(LoadCursorW(nullptr, IDC_WAIT));

@@ -1,5 +1,7 @@
 #include "ui/win32/dialog_template_buffer.h"
 
+#include "ui/shown_text.h"
+
 #include "ui/win32/gdi_canvas.h"
 #include "ui/win32/text.h"
 #include "ui/win32/windows_api.h"
@@ -162,7 +164,7 @@ std::vector<std::uint32_t> BuildDialogTemplate(const DialogTemplate &t) {
     w.Short(static_cast<short>(t.height));
     w.Word(0); // no menu
     w.Word(0); // the dialog class
-    w.String(Widen(t.caption ? t.caption : ""));
+    w.String(Widen(ShownText(t.caption ? t.caption : "")));
     w.Word(static_cast<WORD>(t.pointSize));
     w.Word(FW_NORMAL);
     w.Byte(FALSE);           // italic
@@ -186,7 +188,7 @@ std::vector<std::uint32_t> BuildDialogTemplate(const DialogTemplate &t) {
             w.Word(0xFFFF);
             w.Word(ClassOf(c.kind));
         }
-        w.String(Widen(c.caption ? c.caption : ""));
+        w.String(Widen(ShownText(c.caption ? c.caption : "")));
         w.Word(0); // no creation data
     }
     return w.Finish();

@@ -1,6 +1,7 @@
 // Tool tips of a dialog: one tool-tip control with a tool for every child control, identified by its
 // window and watching its mouse messages itself (TTF_IDISHWND | TTF_SUBCLASS). The text is asked from
 // the dialog each time a tip is about to show (TTN_NEEDTEXTW to the dialog).
+#include "ui/shown_text.h"
 #include "ui/win32/dialog_impl.h"
 #include "ui/win32/text.h"
 
@@ -37,13 +38,17 @@ void AnswerToolTip(Dialog::Impl &impl, NMTTDISPINFOW &request) {
     const int id = (request.uFlags & TTF_IDISHWND) != 0
                        ? GetDlgCtrlID(reinterpret_cast<HWND>(request.hdr.idFrom))
                        : static_cast<int>(request.hdr.idFrom);
-    request.lpszText = nullptr;
+    // "No text" is the empty text of the request's own buffer: a null text would leave the tool tip
+    // showing the text of the control asked before.
     request.szText[0] = L'\0';
+    request.lpszText = request.szText;
     request.hinst = nullptr;
     impl.lastToolTip.reset();
     if (id == 0 || id == -1 || impl.destroying)
         return;
     impl.lastToolTip = impl.owner.ToolTipText(id);
+    if (impl.lastToolTip)
+        impl.lastToolTip = ShownText(*impl.lastToolTip);
     if (!impl.lastToolTip || impl.lastToolTip->empty())
         return; // no text: the tip stays empty and does not show
     // The tool tip reads the text after the request returns: it lives in the dialog until the next one.

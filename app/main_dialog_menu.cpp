@@ -1,0 +1,65 @@
+// The main window's context menu (a right click on the window's background, the Menu key, Shift+F10):
+// the other language, the Trend, Traffic and Ports windows, and About. The windows themselves are opened
+// by the hooks in main_dialog_windows.cpp.
+#include "app/about_text.h"
+#include "app/display_language.h"
+#include "app/main_dialog.h"
+#include "ui/message_box.h"
+#include "ui/popup_menu.h"
+
+#include <vector>
+
+namespace vexlor::app {
+
+const char *const kMenuEnglishText = "English";
+const char *const kMenuChineseText = "中文";
+
+void CMyVexlorToolDlg::OnContextMenu(int screenX, int screenY) {
+    // The language item names the other language, in that language.
+    const std::vector<ui::MenuItem> items{
+        {kMenuLanguage, ShownLanguage() == Language::English ? kMenuChineseText : kMenuEnglishText},
+        {kMenuTrend, "运行曲线(&T)…"},
+        {kMenuTraffic, "通信监视(&R)…"},
+        {kMenuPorts, "端口(&P)…"},
+        {kMenuAbout, "关于(&A)…"},
+    };
+    switch (ui::TrackPopupMenu(*this, items, screenX, screenY)) {
+    case kMenuLanguage:
+        OnSwitchLanguage();
+        break;
+    case kMenuTrend:
+        OnOpenTrendWindow();
+        break;
+    case kMenuTraffic:
+        OnOpenTrafficWindow();
+        break;
+    case kMenuPorts:
+        OnOpenPortsWindow();
+        break;
+    case kMenuAbout:
+        OnAbout();
+        break;
+    default:
+        break; // closed without a choice
+    }
+}
+
+void CMyVexlorToolDlg::OnSwitchLanguage() {
+    const Language other = ShownLanguage() == Language::English ? Language::Chinese : Language::English;
+    WriteDisplayLanguage(other);
+    ShowLanguage(other);
+    RefreshShownTexts();
+    OnLanguageShown();
+}
+
+void CMyVexlorToolDlg::OnAbout() {
+    ui::MessageBox(AboutText());
+}
+
+void CMyVexlorToolDlg::ApplyDisplayLanguage() {
+    // Shown before the window appears; a window built in the other language lays out anew.
+    if (ShowLanguage(ReadDisplayLanguage()))
+        RefreshShownTexts();
+}
+
+} // namespace vexlor::app

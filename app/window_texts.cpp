@@ -1,0 +1,204 @@
+#include "app/window_texts.h"
+
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+namespace vexlor::app {
+namespace {
+
+// Short English captions where the template gives little room, so the English window keeps nearly the
+// size of the Chinese one; the tool tips say more.
+constexpr WindowTextRow kRows[] = {
+    // ---- Main window (dialog 102) ----
+    {"RS485-ModbusRTU闭环步进(Ver2.00)", "RS485 Modbus RTU closed-loop stepper (Ver2.00)"},
+    {"退出", "Exit"},
+    {"打开", "Open"},
+    {"关闭", "Close"},
+    {"读取参数", "Read params"},
+    {"通信地址", "Slave"},
+    {"接收码:", "Received:"},
+    {"设备地址", "Address"},
+    {"可设置参数", "Settable parameters"},
+    {"步进细分", "Subdiv."},
+    {"UP开关高电平触发(默认)", "UP high (default)"},
+    {"UP开关低电平触发", "UP low"},
+    {"电机方向反置", "Reverse dir."},
+    {"停止锁机", "Hold at stop"},
+    {"零位开关高电平触发(默认)", "Zero high (default)"},
+    {"零位开关低电平触发", "Zero low"},
+    {"运行降流比30%-100%", "Run 30%-100%"},
+    {"开机运行速度[rpm]", "Run speed[rpm]"},
+    {"找零速度[rpm]", "Home[rpm]"},
+    {"找零最多步数", "Max steps"},
+    {"零位开关脱落步数", "Release steps"},
+    {"保存参数", "Save params"},
+    {"波特率", "Baud"},
+    {"运行状态", "Run state"},
+    {"找零", "Home"},
+    {"停止", "Stop"},
+    {"定位", "Go to"},
+    {"正传", "Forward"},
+    {"反转", "Reverse"},
+    {"查询运行参数", "Poll"},
+    {"变速Rpm", "Set Rpm"},
+    {"发送码:", "Sent:"},
+    {"静态电流比", "Static %"},
+    {"降电流Rpm", "Drop Rpm"},
+    {"DW开关高电平触发(默认)", "DW high (default)"},
+    {"DW开关低电平触发", "DW low"},
+    {"找零碰到DW开关报错", "Error on DW hit"},
+    {"找零碰到Up开关报错", "Error on Up hit"},
+    {"导入默认参数", "Defaults"},
+    {"运行指令", "Run commands"},
+    {"降电流参数[扭矩减小、发热降低、噪音降低]", "Reduced current (less torque, heat, noise)"},
+    {"有效降电流速度范围:0-降电流Rpm", "Reduced current range: 0-Drop Rpm"},
+    {"降电流:在0-{1}Rpm按扭矩曲线%{2}扭矩输出", "Reduced current: {2}% torque at 0-{1} Rpm"},
+    {"发送Modbus指令->", "Modbus cmds->"},
+    // Tool tips of the main window.
+    {"方向反置:让电机当前的运行方向相反,目的是保持所有电机线一致接法,软件调整电机方向",
+     "Reverse direction: the motor turns the other way, so that all motors are wired alike and the "
+     "direction is set in software"},
+    {"空闲使能:电机不运动的时候，是否锁机", "Idle enable: whether the motor is held while it does not move"},
+    {"高电平触发:PNP零点信号高电平触发", "High-level trigger: the PNP zero signal triggers on high level"},
+    {"低电平触发:PNP零点信号低电平触发", "Low-level trigger: the PNP zero signal triggers on low level"},
+    {"变速rpm:当前电机运行时，改变新的速度运行;按电机步距角1.8°计算的",
+     "Change rpm: the running motor goes on at the new speed; figured for a step angle of 1.8°"},
+    {"默认运行速度", "Default run speed"},
+    {"找零速度:找零位开关用的速度", "Homing speed: the speed used to search for the zero switch"},
+    {"脱落步数:当复位的时候，另外开关信号有效,往正方向走的步数,如果走完，还发现光电开关信号有效，则报错",
+     "Release steps: when homing starts with a switch signal active, the steps to move in the positive "
+     "direction; if the switch signal is still active after them, an error is reported"},
+    // Echo lines of the main window's function 03 (06 and 16 are English as written).
+    {"发送功能码[03]:{1}", "Sent[03]:{1}"},
+    {"返回03[{1}]:{2}", "Received 03[{1}]:{2}"},
+
+    // ---- Debug console (dialog 134) ----
+    {"Modbus调试指令", "Modbus debug commands"},
+    {"功能码03读取寄存器", "03 Read registers"},
+    {"功能码06写单个寄存器", "06 Write register"},
+    {"功能码16写1个寄存器", "16 Write 1 register"},
+    {"功能码16写2个寄存器", "16 Write 2 registers"},
+    {"寄存器地址 \r\n  [10进制]", "Register\r\n[decimal]"},
+    {"寄存器个数", "Count"},
+    {"寄存器数值10进制", "Value, decimal"},
+    {"寄存器数值", "Value"},
+    {"10进制", "Decimal"},
+    {"单浮点", "Float"},
+    {"通信地址\r\n [10进制]", "Slave\r\n[decimal]"},
+    {"16进制->单浮点", "Hex->float"},
+    {"32位16进制", "32-bit hex"},
+    {"单浮点<-16进制", "Float<-hex"},
+    // Echo lines of the console.
+    {"发送码[03]:{1}", "Sent[03]:{1}"},
+    {"返回码03[{1}]:{2}", "Received 03[{1}]:{2}"},
+    {"发送码[06]:{1}", "Sent[06]:{1}"},
+    {"返回码06[{1}]:{2}", "Received 06[{1}]:{2}"},
+    {"发送码16]:{1}", "Sent[16]:{1}"},
+    {"返回码16[{1}]:{2}", "Received 16[{1}]:{2}"},
+
+    // ---- Context menu and About ----
+    {"运行曲线(&T)…", "&Trend…"},
+    {"通信监视(&R)…", "T&raffic…"},
+    {"端口(&P)…", "&Ports…"},
+    {"关于(&A)…", "&About…"},
+    {"版本", "Version"},
+    {"许可证", "Licence"},
+    {"窗口库", "Window library"},
+};
+
+// A row's text cut at its markers: the literal pieces, and the marker number after each piece but the last.
+struct Shape {
+    std::vector<std::string_view> pieces;
+    std::vector<int> markers;
+};
+
+Shape ShapeOf(std::string_view text) {
+    Shape shape;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find('{', start);
+        if (at == std::string_view::npos || at + 2 >= text.size() || text[at + 2] != '}' ||
+            text[at + 1] < '1' || text[at + 1] > '9') {
+            shape.pieces.push_back(text.substr(start));
+            return shape;
+        }
+        shape.pieces.push_back(text.substr(start, at - start));
+        shape.markers.push_back(text[at + 1] - '0');
+        start = at + 3;
+    }
+}
+
+// The parts of text at the shape's markers, or nothing when text has another shape.
+std::optional<std::array<std::string_view, 10>> Match(const Shape &shape, std::string_view text) {
+    std::array<std::string_view, 10> parts{};
+    if (text.substr(0, shape.pieces[0].size()) != shape.pieces[0])
+        return std::nullopt;
+    std::size_t pos = shape.pieces[0].size();
+    for (std::size_t i = 0; i < shape.markers.size(); ++i) {
+        const std::string_view next = shape.pieces[i + 1];
+        const bool last = i + 1 == shape.markers.size();
+        std::size_t end;
+        if (last)
+            end = next.size() <= text.size() - pos && text.substr(text.size() - next.size()) == next
+                      ? text.size() - next.size()
+                      : std::string_view::npos;
+        else
+            end = next.empty() ? pos : text.find(next, pos);
+        if (end == std::string_view::npos || end < pos)
+            return std::nullopt;
+        parts[static_cast<std::size_t>(shape.markers[i])] = text.substr(pos, end - pos);
+        pos = end + next.size();
+    }
+    if (shape.markers.empty() && pos != text.size())
+        return std::nullopt;
+    return parts;
+}
+
+std::string Fill(const Shape &shape, const std::array<std::string_view, 10> &parts) {
+    std::string out(shape.pieces[0]);
+    for (std::size_t i = 0; i < shape.markers.size(); ++i) {
+        out += parts[static_cast<std::size_t>(shape.markers[i])];
+        out += shape.pieces[i + 1];
+    }
+    return out;
+}
+
+struct Lookup {
+    std::unordered_map<std::string_view, const char *> exact;
+    std::vector<std::pair<Shape, Shape>> shaped; // written, English
+};
+
+const Lookup &TheLookup() {
+    static const Lookup lookup = [] {
+        Lookup l;
+        for (const WindowTextRow &row : kRows) {
+            Shape written = ShapeOf(row.written);
+            if (written.markers.empty())
+                l.exact.emplace(row.written, row.english);
+            else
+                l.shaped.emplace_back(std::move(written), ShapeOf(row.english));
+        }
+        return l;
+    }();
+    return lookup;
+}
+
+} // namespace
+
+std::optional<std::string> EnglishText(std::string_view written) {
+    const Lookup &lookup = TheLookup();
+    if (const auto it = lookup.exact.find(written); it != lookup.exact.end())
+        return std::string(it->second);
+    for (const auto &[from, to] : lookup.shaped)
+        if (const auto parts = Match(from, written))
+            return Fill(to, *parts);
+    return std::nullopt;
+}
+
+const WindowTextRow *WindowTextRows(std::size_t &count) {
+    count = std::size(kRows);
+    return kRows;
+}
+
+} // namespace vexlor::app
