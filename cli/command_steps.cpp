@@ -5,6 +5,9 @@
 #include "drive/register_map.h"
 #include "modbus/drive_exception.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -69,18 +72,57 @@ bool BackUpDrive(CliContext &ctx) {
     return true;
 }
 
-bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks checks, ParameterForm &form,
-                       ParameterFileInfo &info) {
-    std::string text;
+namespace {
+
+// A parameter file is a few hundred bytes; anything near this is no parameter file (save /dev/zero).
+constexpr std::size_t kMaxParameterFileBytes = 1024 * 1024;
+
+// Reads at most kMaxParameterFileBytes + 1 bytes, so a bigger input is seen without keeping it.
+void ReadBounded(std::istream &in, std::string &text) {
+    char chunk[4096];
+    while (text.size() <= kMaxParameterFileBytes && in.read(chunk, sizeof chunk))
+        text.append(chunk, sizeof chunk);
+    if (text.size() <= kMaxParameterFileBytes)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+}
+
+// The text of a parameter file, or a reason why there is none: a folder, a file that cannot be read,
+// one above the size limit.
+bool ReadParameterText(const std::string &path, std::string &text, std::string &error) {
     if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        ReadBounded(std::cin, text);
     } else {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            ctx.Fail(kExitUsage, "cannot read '" + path + "'");
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+            error = "'" + path + "' is a folder, not a parameter file";
             return false;
         }
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            error = "cannot read '" + path + "': " + std::strerror(errno);
+            return false;
+        }
+        ReadBounded(file, text);
+        if (file.bad()) {
+            error = "cannot read '" + path + "'";
+            return false;
+        }
+    }
+    if (text.size() > kMaxParameterFileBytes) {
+        error = "'" + path + "' is larger than 1 MiB: no parameter file";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks checks, ParameterForm &form,
+                       ParameterFileInfo &info) {
+    std::string text, error;
+    if (!ReadParameterText(path, text, error)) {
+        ctx.Fail(kExitUsage, error);
+        return false;
     }
     const nlohmann::json in = nlohmann::json::parse(text, nullptr, false);
     if (in.is_discarded()) {

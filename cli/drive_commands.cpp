@@ -324,12 +324,13 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
     AddValueCommand(app, "speed", "Change the running speed to RPM (2010-2011, float)",
                     "rpm, a decimal number", a.value)
         ->callback([&ctx, &a] {
-            if (StrictDecimal(a.value))
+            if (StrictFloat(a.value))
                 ctx.ForEachSlave(
                     [&ctx, &a] { RunMotion(ctx, MotionCommand::kChangeSpeed, "speed", a.value); },
                     kMayBroadcast);
             else
-                ctx.Fail(kExitUsage, "speed must be a decimal number, not '" + a.value + "'");
+                ctx.Fail(kExitUsage,
+                         "speed must be a decimal number, finite in single precision, not '" + a.value + "'");
         });
 
     auto *status = app.add_subcommand("status", "Poll the status block: positions, run state, target speed");

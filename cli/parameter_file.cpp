@@ -1,5 +1,6 @@
 #include "cli/parameter_file.h"
 
+#include "cli/slave_address.h"
 #include "cli/strict_number.h"
 #include "common/utc_text.h"
 #include "drive/parameter_save.h"
@@ -164,18 +165,63 @@ void ReadWorkMode(const json &in, ParameterForm &form, std::vector<std::string> 
     }
 }
 
-// The save's own checks (steps 2 and 4), with the texts it would show.
+// What a text may hold so that the save writes it as it stands: the window cuts a text to its register
+// (a device address of 257 writes 1, a step count beyond 32 bits saturates); a file is refused instead.
+// Returns the problem, or an empty text.
+std::string RangeProblem(const ParameterField &f, const std::string &text) {
+    const std::string name = std::string("field '") + f.fileKey + "': '" + text + "' ";
+    auto whole = [&](std::int64_t min, std::int64_t max, const std::string &what) {
+        return StrictInteger(text, min, max) ? std::string()
+                                             : name + "is out of range: " + what + ", " +
+                                                   std::to_string(min) + " to " + std::to_string(max);
+    };
+    if (f.encoding == &kLow8Encoding) {
+        std::string error; // the rule's own words name command-line options that do not apply here
+        return ParseSlaveAddress(text, AddressRule{}, error)
+                   ? std::string()
+                   : name + "refused: a drive's own address is " + std::to_string(kFirstDriveAddress) +
+                         " to " + std::to_string(kLastDriveAddress);
+    }
+    if (f.encoding == &kU16Encoding)
+        return whole(0, 65535, "one register");
+    if (f.encoding == &kI16Encoding)
+        return whole(-32768, 32767, "one signed register");
+    if (f.encoding == &kI32Encoding)
+        return whole(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+                     "a signed 32-bit count");
+    if (f.encoding == &kPercentEncoding) {
+        const auto v = StrictDecimal(text);
+        return v && *v >= 30 && *v <= 100 ? std::string()
+                                          : name + "is out of range: a percentage from 30 to 100";
+    }
+    if (f.encoding == &kFloatEncoding)
+        return StrictFloat(text) ? std::string() : name + "is out of range: a finite single-precision number";
+    return {};
+}
+
+// The save's own checks (steps 2 and 4), with the texts it would show, and the ranges of every text.
 void CheckSaveValues(const ParameterForm &form, std::vector<std::string> &problems) {
     for (const ParameterField &f : kParameterFields) {
-        if (f.kind != FieldKind::kText || !f.accepts)
+        if (f.kind != FieldKind::kText)
             continue;
-        if (!StrictInteger(form.*f.member, std::numeric_limits<std::int64_t>::min(),
-                           std::numeric_limits<std::int64_t>::max()))
+        const bool number = f.encoding->decimal
+                                ? StrictDecimal(form.*f.member).has_value()
+                                : StrictInteger(form.*f.member, std::numeric_limits<std::int64_t>::min(),
+                                                std::numeric_limits<std::int64_t>::max())
+                                      .has_value();
+        if (!number)
             continue; // missing or no number: already reported
-        const SaveStepValue v = SaveStepValueOf(f.saveStep, form);
-        if (!v.accepted)
-            problems.push_back(std::string("field '") + f.fileKey + "': '" + form.*f.member +
-                               "' refused: " + v.refusal);
+        // The save's own check first, with its own message; then the range (65537 passes the list as 1).
+        if (f.accepts) {
+            const SaveStepValue v = SaveStepValueOf(f.saveStep, form);
+            if (!v.accepted) {
+                problems.push_back(std::string("field '") + f.fileKey + "': '" + form.*f.member +
+                                   "' refused: " + v.refusal);
+                continue;
+            }
+        }
+        if (const std::string problem = RangeProblem(f, form.*f.member); !problem.empty())
+            problems.push_back(problem);
     }
 }
 

@@ -138,15 +138,16 @@ void AddWrite32(CLI::App &raw, CliContext &ctx, RawArgs &a) {
         const auto reg = Register(ctx, a.reg);
         std::optional<std::uint32_t> pattern;
         if (a.asFloat) {
-            if (const auto d = StrictDecimal(a.value))
-                pattern = FloatBits(static_cast<float>(*d));
+            if (const auto f = StrictFloat(a.value))
+                pattern = FloatBits(*f);
         } else if (const auto i = StrictInteger(a.value, -2147483648LL, 4294967295LL)) {
             pattern = static_cast<std::uint32_t>(*i);
         }
         if (!pattern)
-            ctx.Fail(kExitUsage, std::string("value must be ") +
-                                     (a.asFloat ? "a decimal number" : "a 32-bit integer") + ", not '" +
-                                     a.value + "'");
+            ctx.Fail(kExitUsage,
+                     std::string("value must be ") +
+                         (a.asFloat ? "a decimal number, finite in single precision" : "a 32-bit integer") +
+                         ", not '" + a.value + "'");
         if (!reg || !pattern)
             return;
         RunRequest(

@@ -50,4 +50,14 @@ std::optional<double> StrictDecimal(const std::string &text) {
     return value;
 }
 
+std::optional<float> StrictFloat(const std::string &text) {
+    const auto value = StrictDecimal(text);
+    if (!value)
+        return std::nullopt;
+    const float rounded = static_cast<float>(*value);
+    if (!std::isfinite(rounded))
+        return std::nullopt;
+    return rounded;
+}
+
 } // namespace vexlor::cli

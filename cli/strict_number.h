@@ -14,4 +14,8 @@ std::optional<std::int64_t> StrictInteger(const std::string &text, std::int64_t 
 // A decimal number (digits, optional point and exponent), nothing else around it.
 std::optional<double> StrictDecimal(const std::string &text);
 
+// A decimal number that stays finite in single precision (the drive's floats): "1e39" is refused as
+// well as "inf" and "nan". Returns the number rounded to single precision.
+std::optional<float> StrictFloat(const std::string &text);
+
 } // namespace vexlor::cli
