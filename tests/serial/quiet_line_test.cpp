@@ -81,27 +81,29 @@ TEST_F(QuietLineTest, WaitingBytesAreDroppedAndHandedBackInOrder) {
     EXPECT_EQ(ReadPort(slot, &next, 1, 0), 0) << "nothing is left for the next request";
 }
 
+// The quiet times here are long against the peer's gaps, so a busy machine that delays the peer's
+// bytes cannot make the line look quiet between them.
 TEST_F(QuietLineTest, BytesArrivingDuringTheWaitRestartIt) {
-    pty.SendAfter({0x01, 0x02, 0x03}, 20, 10); // bytes at 20, 30 and 40 ms
+    pty.SendAfter({0x01, 0x02, 0x03}, 20, 5); // bytes at 20, 25 and 30 ms (or later)
     const auto start = std::chrono::steady_clock::now();
-    const QuietLineResult r = DrainUntilQuiet(slot, 30, 4000);
+    const QuietLineResult r = DrainUntilQuiet(slot, 100, 4000);
     const double ms = MillisSince(start);
     EXPECT_TRUE(r.quiet);
     EXPECT_EQ(r.bytes, (Bytes{0x01, 0x02, 0x03}));
-    EXPECT_GE(ms, 40 + 30 - 1) << "quiet for 30 ms after the last byte";
-    EXPECT_LT(ms, 40 + 30 + kSlackMs);
+    EXPECT_GE(ms, 30 + 100 - 1) << "quiet for 100 ms after the last byte";
+    EXPECT_LT(ms, 30 + 100 + kSlackMs);
 }
 
 TEST_F(QuietLineTest, LineThatNeverFallsQuietEndsTheWaitAtItsLimit) {
     pty.SendAfter(Bytes(60, 0x55), 0, 10); // a byte every 10 ms for 0.6 s
     const auto start = std::chrono::steady_clock::now();
-    const QuietLineResult r = DrainUntilQuiet(slot, 30, 200);
+    const QuietLineResult r = DrainUntilQuiet(slot, 150, 200);
     const double ms = MillisSince(start);
     EXPECT_FALSE(r.quiet);
     EXPECT_GE(r.count, 5);
     EXPECT_EQ(r.bytes.size(), static_cast<std::size_t>(r.count));
     EXPECT_GE(ms, 200 - 1);
-    EXPECT_LT(ms, 200 + 30 + kSlackMs);
+    EXPECT_LT(ms, 200 + 150 + kSlackMs);
 }
 
 TEST_F(QuietLineTest, SlotWithoutAPortIsQuietAtOnce) {
