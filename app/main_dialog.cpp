@@ -88,11 +88,18 @@ bool CMyVexlorToolDlg::OnInitDialog() {
     return true;
 }
 
+void CMyVexlorToolDlg::ShowLineNow(int id, const std::string &text) {
+    SetDlgItemText(id, text);
+    RedrawDlgItem(id);
+}
+
 ModbusLine CMyVexlorToolDlg::MakeModbusLine() {
     ModbusLine line;
     line.slot = m_nPortSlot;
-    line.echo.sendLine = [this](const std::string &text) { SetDlgItemText(kIdSendLine, text); };
-    line.echo.receiveLine = [this](const std::string &text) { SetDlgItemText(kIdReceiveLine, text); };
+    // The echo lines show at once: a handler may hold the thread for seconds after a line has changed
+    // (a silent drive), and only these controls are painted, so no timer or input is handled early.
+    line.echo.sendLine = [this](const std::string &text) { ShowLineNow(kIdSendLine, text); };
+    line.echo.receiveLine = [this](const std::string &text) { ShowLineNow(kIdReceiveLine, text); };
     return line;
 }
 

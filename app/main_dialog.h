@@ -31,6 +31,9 @@ class CMyVexlorToolDlg : public ui::Dialog {
     // The port slot and the echo lines of this window (labels 1021 and 1004) for the window-free
     // transactions and procedures. The line names the slot open at the time of the call.
     ModbusLine MakeModbusLine();
+    // Sets the text of an echo line or of label 1004 and paints it at once (the handler may go on
+    // holding the thread).
+    void ShowLineNow(int id, const std::string &text);
 
     // Settings file (config.ini in the working directory).
     void LoadPortSettings();
@@ -59,11 +62,10 @@ class CMyVexlorToolDlg : public ui::Dialog {
     enum MenuCommand { kMenuLanguage = 1, kMenuTrend, kMenuTraffic, kMenuPorts, kMenuAbout };
     void OnSwitchLanguage(); // shows the other language and keeps the choice in config.ini
     void OnAbout();
-    // The windows beyond the described ones (main_dialog_windows.cpp).
-    void OnOpenTrendWindow();
-    void OnOpenTrafficWindow();
-    void OnOpenPortsWindow();
-    void OnLanguageShown(); // the language shown has changed
+    // The windows beyond the described ones that are still to come, and the news of a new language for
+    // the open ones (main_dialog_windows.cpp).
+    void OnPorts();
+    void OnLanguageShown();
 
     // One poll of the status block (timer 3041): labels 1023, 1024, 1022 and 1040 after a good reply,
     // the bare status number in 1004 otherwise. Returns the request's status.

@@ -1,6 +1,6 @@
 // The main window's context menu (a right click on the window's background, the Menu key, Shift+F10):
 // the other language, the Trend, Traffic and Ports windows, and About. The windows themselves are opened
-// by the hooks in main_dialog_windows.cpp.
+// in main_dialog_monitors.cpp and main_dialog_windows.cpp.
 #include "app/about_text.h"
 #include "app/display_language.h"
 #include "app/main_dialog.h"
@@ -28,13 +28,13 @@ void CMyVexlorToolDlg::OnContextMenu(int screenX, int screenY) {
         OnSwitchLanguage();
         break;
     case kMenuTrend:
-        OnOpenTrendWindow();
+        OnTrend();
         break;
     case kMenuTraffic:
-        OnOpenTrafficWindow();
+        OnTraffic();
         break;
     case kMenuPorts:
-        OnOpenPortsWindow();
+        OnPorts();
         break;
     case kMenuAbout:
         OnAbout();

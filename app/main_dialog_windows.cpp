@@ -1,16 +1,11 @@
-// The windows beyond the described ones, opened from the context menu (main_dialog_menu.cpp): Trend,
-// Traffic and Ports. Each hook opens its window (or brings it to the front).
+// The hooks of the context menu for what is still to come: the Ports window, and the news that the
+// shown language has changed (the windows beyond the described ones show it too).
 #include "app/main_dialog.h"
 
 namespace vexlor::app {
 
-void CMyVexlorToolDlg::OnOpenTrendWindow() {}
+void CMyVexlorToolDlg::OnPorts() {}
 
-void CMyVexlorToolDlg::OnOpenTrafficWindow() {}
-
-void CMyVexlorToolDlg::OnOpenPortsWindow() {}
-
-// The language shown has changed: the open windows beyond the described ones show it too.
 void CMyVexlorToolDlg::OnLanguageShown() {}
 
 } // namespace vexlor::app

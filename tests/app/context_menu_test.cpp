@@ -5,8 +5,8 @@
 #include "common/version.h"
 #include "tests/app/main_window_fixture.h"
 #include "ui/popup_menu.h"
-#include "ui/test_context_menu.h"
 #include "ui/test_input.h"
+#include "ui/test_window_view.h"
 
 namespace vexlor::app::test {
 namespace {

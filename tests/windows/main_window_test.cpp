@@ -1,6 +1,7 @@
 // The main window as a Windows program: the native dialog built by the Win32 window layer, driven by
 // its own control messages, on a COM port that Wine maps to the drive simulator. Each test runs in a
 // scratch working directory, where the window keeps its config.ini.
+#include "app/display_language.h"
 #include "app/main_dialog.h"
 #include "app/main_dialog_ids.h"
 #include "serial/port_table.h"
@@ -8,7 +9,9 @@
 #include "ui/application.h"
 #include "ui/event_loop.h"
 #include "ui/message_box.h"
+#include "ui/popup_menu.h"
 #include "ui/test_input.h"
+#include "ui/test_window_view.h"
 #include "ui/win32/dialog_impl.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +69,7 @@ class MainWindowTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(scratch.Created());
         ui::SetMessageBoxHook([this](const std::string &text) { messages.push_back(text); });
+        BeforeCreate();
         ASSERT_TRUE(dialog.Create());
         ui::ProcessEventsFor(50); // the window shows and paints
     }
@@ -75,7 +79,10 @@ class MainWindowTest : public ::testing::Test {
             ClosePort(dialog.m_nPortSlot);
         dialog.DestroyWindow();
         ui::SetMessageBoxHook({});
+        ShowLanguage(Language::Chinese); // the next window starts as described
     }
+    // Runs in the scratch folder before the window is built (config.ini may be written here).
+    virtual void BeforeCreate() {}
 
     // Opens the simulator's COM port through the port list and button 1000.
     void OpenSimulator() {
@@ -213,6 +220,127 @@ TEST_F(MainWindowTest, FocusIntoTheHomingSpeedClearsTheSendLineForAValidSubdivis
     test::Focus(dialog, kIdHomeRpm);
     EXPECT_EQ(dialog.m_strHomeRpm, "60");
     EXPECT_EQ(dialog.GetDlgItemText(kIdSendLine), "");
+}
+
+// Both languages: every control where its template puts it, every caption in full, in the main window
+// and in the console.
+class LanguageLayoutTest : public MainWindowTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    void BeforeCreate() override {
+        if (GetParam())
+            WritePrivateProfileStringW(L"Display", L"Language", L"en", L".\\config.ini");
+    }
+};
+
+TEST_P(LanguageLayoutTest, EveryCaptionFitsInBothWindows) {
+    const bool english = GetParam();
+    EXPECT_EQ(dialog.GetWindowText(), english ? "RS485 Modbus RTU closed-loop stepper (Ver2.00)"
+                                              : "RS485-ModbusRTU闭环步进(Ver2.00)");
+    EXPECT_EQ(test::ShownItemText(dialog, kIdOpenClose), english ? "Open" : "打开");
+    EXPECT_EQ(dialog.GetDlgItemText(kIdOpenClose), kOpenCaption);
+    EXPECT_EQ(test::MisplacedControls(dialog), std::vector<std::string>{});
+    EXPECT_EQ(test::ClippedCaptions(dialog), std::vector<std::string>{});
+    std::vector<std::string> consoleMisplaced{"not run"};
+    std::vector<std::string> consoleClipped{"not run"};
+    std::string consoleTitle;
+    ui::PostTask([&] {
+        // The dialog manager shows the console once its own loop finds the queue idle; this task runs
+        // before that.
+        ShowWindow(dialog.m_dlgDebug.impl().hwnd, SW_SHOW);
+        consoleTitle = dialog.m_dlgDebug.GetWindowText();
+        consoleMisplaced = test::MisplacedControls(dialog.m_dlgDebug);
+        consoleClipped = test::ClippedCaptions(dialog.m_dlgDebug);
+        test::Click(dialog.m_dlgDebug, 1);
+    });
+    test::Click(dialog, kIdSendModbusCmd);
+    EXPECT_EQ(consoleTitle, english ? "Modbus debug commands" : "Modbus调试指令");
+    EXPECT_EQ(consoleMisplaced, std::vector<std::string>{});
+    EXPECT_EQ(consoleClipped, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageLayoutTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &p) {
+                             return p.param ? "English" : "Chinese";
+                         });
+
+// A control without a tip answers with an empty text, not a null one: the tool tip would keep showing
+// the text of the control asked before (1035 showed the tip of 1010).
+TEST_F(MainWindowTest, AControlWithoutATipGetsAnEmptyTextNotThePreviousOne) {
+    ui::Dialog::Impl &impl = dialog.impl();
+    for (int id : {kIdReverseDirection, kIdNewRpm, kIdSwitchOffStepsLabel, kIdSwitchOffSteps, kIdOpenClose}) {
+        NMTTDISPINFOW request{};
+        request.hdr.hwndFrom = impl.toolTip;
+        request.hdr.idFrom = reinterpret_cast<UINT_PTR>(impl.Control(id));
+        request.hdr.code = TTN_NEEDTEXTW;
+        request.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        SendMessageW(impl.hwnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
+        ASSERT_NE(request.lpszText, nullptr) << id;
+        const bool hasTip = id == kIdReverseDirection || id == kIdSwitchOffStepsLabel;
+        EXPECT_EQ(*request.lpszText != L'\0', hasTip) << id;
+    }
+}
+
+TEST_F(MainWindowTest, TheContextMenuOpensByRightClickMenuKeyAndShiftF10) {
+    std::vector<std::vector<std::string>> menus;
+    ui::SetPopupMenuHook([&](const std::vector<ui::MenuItem> &items) {
+        std::vector<std::string> texts;
+        for (const ui::MenuItem &item : items)
+            texts.push_back(item.text);
+        menus.push_back(texts);
+        return 0;
+    });
+    test::RequestContextMenu(dialog, test::MenuRequest::RightClick);
+    EXPECT_EQ(menus.size(), 1u) << "right click on the background";
+    test::RequestContextMenu(dialog, test::MenuRequest::RightClick, kIdHome);
+    EXPECT_EQ(menus.size(), 2u) << "right click on a button";
+    test::Focus(dialog, kIdStop);
+    test::RequestContextMenu(dialog, test::MenuRequest::MenuKey);
+    EXPECT_EQ(menus.size(), 3u) << "the Menu key";
+    test::RequestContextMenu(dialog, test::MenuRequest::ShiftF10);
+    EXPECT_EQ(menus.size(), 4u) << "Shift+F10";
+    ui::SetPopupMenuHook({});
+    for (const auto &texts : menus)
+        EXPECT_EQ(texts, (std::vector<std::string>{"English", "运行曲线(&T)…", "通信监视(&R)…", "端口(&P)…",
+                                                   "关于(&A)…"}));
+}
+
+TEST_F(MainWindowTest, ChoosingEnglishShowsItAndKeepsItInConfigIni) {
+    ui::SetPopupMenuHook([](const std::vector<ui::MenuItem> &) { return CMyVexlorToolDlg::kMenuLanguage; });
+    test::RequestContextMenu(dialog, test::MenuRequest::RightClick);
+    ui::SetPopupMenuHook({});
+    EXPECT_EQ(dialog.GetWindowText(), "RS485 Modbus RTU closed-loop stepper (Ver2.00)");
+    EXPECT_EQ(test::ShownItemText(dialog, kIdHome), "Home");
+    EXPECT_EQ(test::ClippedCaptions(dialog), std::vector<std::string>{});
+    EXPECT_EQ(test::MisplacedControls(dialog), std::vector<std::string>{});
+    wchar_t value[100] = {};
+    GetPrivateProfileStringW(L"Display", L"Language", L"", value, 100, L".\\config.ini");
+    EXPECT_EQ(std::wstring(value), L"en");
+    GetPrivateProfileStringW(L"PortConfig", L"port", L"", value, 100, L".\\config.ini");
+    EXPECT_EQ(std::wstring(value), L"1");
+    // The echo lines read in English; the program keeps the written texts.
+    dialog.MakeModbusLine().echo.sendLine("发送功能码[03]: 01 03 0b b8 00 0a c6 0e");
+    EXPECT_EQ(test::ShownItemText(dialog, kIdSendLine), "Sent[03]: 01 03 0b b8 00 0a c6 0e");
+    EXPECT_EQ(dialog.GetDlgItemText(kIdSendLine), "发送功能码[03]: 01 03 0b b8 00 0a c6 0e");
+}
+
+TEST_F(MainWindowTest, EchoLinesPaintWhileTheHandlerHoldsTheThread) {
+    test::PaintCounter sendPaints(dialog, kIdSendLine);
+    test::PaintCounter receivePaints(dialog, kIdReceiveLine);
+    ModbusLine line = dialog.MakeModbusLine();
+    line.echo.sendLine("发送功能码[03]: 01 03 0b b8 00 0a c6 0e");
+    line.echo.receiveLine("1");
+    EXPECT_GE(sendPaints.Count(), 1);
+    EXPECT_GE(receivePaints.Count(), 1);
+}
+
+TEST_F(MainWindowTest, TheConsoleIsOwnedByTheMainWindow) {
+    bool owned = false;
+    ui::PostTask([&] {
+        owned = test::IsOwnedBy(dialog.m_dlgDebug, dialog);
+        test::Click(dialog.m_dlgDebug, 1);
+    });
+    test::Click(dialog, kIdSendModbusCmd);
+    EXPECT_TRUE(owned);
 }
 
 } // namespace

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolTip>
-#include <QWindow>
 
 namespace vexlor::ui {
 
@@ -97,29 +96,6 @@ Qt::WindowFlags FlagsOf(const DialogTemplate &t) {
     return flags;
 }
 
-// The owner of a new dialog: the active window when it is one of the layer's dialogs (a console over the
-// main window, which it disables while it runs), else a visible, enabled dialog of the layer, else none.
-QWidget *OwnerWindow(const QWidget *newWindow) {
-    if (auto *active = dynamic_cast<qt::DialogWindow *>(QApplication::activeWindow());
-        active && active != newWindow && active->isEnabled())
-        return active;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (dynamic_cast<qt::DialogWindow *>(w) && w != newWindow && w->isVisible() && w->isEnabled())
-            return w;
-    return nullptr;
-}
-
-// The window manager keeps an owned window above its owner and out of the task bar (transient-for); the
-// owner does not delete it, the dialog does.
-void SetOwner(QWidget *window) {
-    QWidget *owner = OwnerWindow(window);
-    if (!owner || !owner->windowHandle())
-        return;
-    window->winId(); // the platform window, which takes the owner
-    if (QWindow *handle = window->windowHandle())
-        handle->setTransientParent(owner->windowHandle());
-}
-
 } // namespace
 
 bool Dialog::Create() {
@@ -148,7 +124,6 @@ bool Dialog::BuildWindow() {
     else
         d.window->setFixedSize(client.size());
     qt::BuildControls(d, *d.window);
-    SetOwner(d.window);
     d.result = 0;
     d.ended = false;
     if (OnInitDialog()) {

@@ -77,15 +77,15 @@ void OnCommand(Dialog::Impl &impl, WPARAM wParam) {
         impl.Dispatch(id, Event::SetFocus);
 }
 
-// The dialog manager has placed the controls at the font's base units; they move only when a caption
-// needs a wider unit (ui/win32/caption_fit.h).
+// The dialog manager has placed the controls at the font's base units, rounding some edges its own way
+// (a pixel off the template's rule for the console's font under Wine); the layer places every control by
+// the one rule, with the unit widened where a caption needs it (ui/win32/caption_fit.h).
 void LayOut(HWND hwnd, Dialog::Impl &impl) {
     RECT units{0, 0, 4, 8};
     MapDialogRect(hwnd, &units);
     const BaseUnits measured{std::max<int>(units.right, 1), std::max<int>(units.bottom, 1)};
     impl.units = FitCaptions(hwnd, impl.tmpl, measured);
-    if (impl.units.width != measured.width)
-        PlaceControls(hwnd, impl.tmpl, impl.controls, impl.units);
+    PlaceControls(hwnd, impl.tmpl, impl.controls, impl.units);
 }
 
 INT_PTR OnInitDialog(HWND hwnd, Dialog::Impl &impl) {
