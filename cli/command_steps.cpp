@@ -29,13 +29,13 @@ ParameterForm FormFor(const CliContext &ctx) {
     return form;
 }
 
-bool ReadDriveForm(CliContext &ctx, ParameterForm &form) {
+bool ReadDriveForm(CliContext &ctx, ParameterForm &form, RegisterWords *words) {
     CliReporter reporter(ctx.options.trace);
     std::vector<ExchangeOutcome> outcomes; // one exchange per block, in order
     ParameterReadResult result;
     {
         ScopedExchangeObserver observer([&outcomes](const ExchangeOutcome &o) { outcomes.push_back(o); });
-        result = ReadParameters(ctx.line(), form, reporter);
+        result = ReadParameters(ctx.line(), form, reporter, words);
     }
     bool allGood = true;
     for (int i = 0; i < 4; ++i) {
@@ -56,12 +56,13 @@ bool BackUpDrive(CliContext &ctx) {
     constexpr const char *kNothingChanged =
         "; nothing was changed (--no-backup goes on without a copy of the drive's parameters)";
     ParameterForm form = FormFor(ctx);
-    if (!ReadDriveForm(ctx, form)) {
+    RegisterWords words;
+    if (!ReadDriveForm(ctx, form, &words)) {
         ctx.Fail(kExitDriveFailed,
                  std::string("no backup: the drive did not answer every parameter block") + kNothingChanged);
         return false;
     }
-    const std::string text = ParameterFileJson(form, ctx.slave(), UtcTimestampNow()).dump(2) + "\n";
+    const std::string text = ParameterFileJson(form, ctx.slave(), UtcTimestampNow(), &words).dump(2) + "\n";
     std::string error;
     const std::string path = WriteBackupFile(BackupFolder(), ctx.slave(), UtcCompactNow(), text, error);
     if (path.empty()) {

@@ -31,7 +31,8 @@ ParameterForm FormFor(const CliContext &ctx);
 
 // Reads the four parameter blocks of the connected drive into form; every failed block is reported
 // ("read of registers 3010-3020 failed: status 1 (...)"). Returns true when all four were good.
-bool ReadDriveForm(CliContext &ctx, ParameterForm &form);
+// With words given, the raw words of the four blocks go there too.
+bool ReadDriveForm(CliContext &ctx, ParameterForm &form, RegisterWords *words = nullptr);
 
 // Reads the connected drive and writes its parameters into a new backup file, whose path it prints
 // ("backup: PATH"). When a block does not answer, or the file cannot be written, it says that nothing

@@ -11,18 +11,24 @@
 namespace vexlor::cli {
 namespace {
 
-void CompareWith(CliContext &ctx, const ParameterForm &fileForm) {
+void CompareWith(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileInfo &info) {
     if (!ctx.Connect())
         return;
     ParameterForm drive = FormFor(ctx);
-    const bool good = ReadDriveForm(ctx, drive);
+    RegisterWords driveWords;
+    const bool good = ReadDriveForm(ctx, drive, &driveWords);
     ctx.Disconnect();
     if (!good)
         return;
     ParameterForm expected = fileForm;
-    if (ctx.manySlaves()) // each drive of a list keeps its own address, the one it answers at
+    std::optional<RegisterWords> expectedWords = info.registers;
+    if (ctx.manySlaves()) { // each drive of a list keeps its own address, the one it answers at
         expected.m_strDeviceAddr = std::to_string(ctx.slave());
-    const std::vector<FieldDifference> differences = CompareForms(drive, expected);
+        if (expectedWords)
+            (*expectedWords)[kParameterBlocks[0].firstRegister] = ctx.slave();
+    }
+    const std::vector<FieldDifference> differences =
+        CompareForms(drive, driveWords, expected, expectedWords ? &*expectedWords : nullptr);
     if (differences.empty()) {
         std::printf("no differences\n");
         ctx.Note("equal");
@@ -49,7 +55,7 @@ void AddCompareCommand(CLI::App &app, CliContext &ctx, CompareArgs &args) {
         ParameterForm form;
         ParameterFileInfo info;
         if (LoadParameterFile(ctx, args.file, ValueChecks::kStructure, form, info))
-            ctx.ForEachSlave([&ctx, &form] { CompareWith(ctx, form); });
+            ctx.ForEachSlave([&ctx, &form, &info] { CompareWith(ctx, form, info); });
     });
 }
 

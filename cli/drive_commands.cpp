@@ -5,6 +5,7 @@
 #include "cli/cli_context.h"
 #include "cli/command_steps.h"
 #include "cli/parameter_file.h"
+#include "cli/raw_words.h"
 #include "cli/save_drain.h"
 #include "cli/slave_list.h"
 #include "cli/strict_number.h"
@@ -61,21 +62,24 @@ void RunRead(CliContext &ctx, const DriveArgs &a) {
     if (!ctx.Connect())
         return;
     ParameterForm form = FormFor(ctx);
-    const bool good = ReadDriveForm(ctx, form);
+    RegisterWords words;
+    const bool good = ReadDriveForm(ctx, form, &words);
     const std::string readAt = UtcTimestampNow();
     ctx.Disconnect();
     if (!good)
         return;
     if (a.json)
-        std::cout << ParameterFileJson(form, ctx.slave(), readAt).dump(2) << std::endl;
+        std::cout << ParameterFileJson(form, ctx.slave(), readAt, &words).dump(2) << std::endl;
     else
         PrintForm(form);
 }
 
 // Why a save to one drive would move it to another address, or put another drive's parameters into it;
-// empty when neither. The device address is the one step 1 writes.
-std::string AddressChangeProblem(const ParameterForm &form, const ParameterFileInfo &info, int slave) {
-    const int deviceAddr = static_cast<int>(SaveStepValueOf(1, form).value);
+// empty when neither. The device address is the low byte of what step 1 writes.
+std::string AddressChangeProblem(const ParameterForm &form, const SaveStepWords &stepWords,
+                                 const ParameterFileInfo &info, int slave) {
+    const int deviceAddr =
+        static_cast<int>((stepWords[1] ? *stepWords[1] : SaveStepValueOf(1, form).value) & 0xFF);
     if (deviceAddr != slave)
         return "the file's device address is " + std::to_string(deviceAddr) + " but --slave is " +
                std::to_string(slave) + ": after a restart the drive would answer at " +
@@ -90,14 +94,19 @@ std::string AddressChangeProblem(const ParameterForm &form, const ParameterFileI
 }
 
 // One save of a checked form to the context's current slave, after a backup unless --no-backup. In a
-// list every drive keeps its own address: step 1 writes the address the drive is reached at.
+// list every drive keeps its own address: step 1 writes the address the drive is reached at. A file
+// with raw words writes the words of every field that still shows them.
 void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileInfo &info,
             const DriveArgs &a) {
     ParameterForm form = fileForm;
+    SaveStepWords stepWords{};
+    if (info.registers)
+        stepWords = StepWordsOf(fileForm, *info.registers);
     if (ctx.manySlaves()) {
         form.m_strDeviceAddr = std::to_string(ctx.slave());
+        stepWords[1] = ctx.slave();
     } else if (!a.changeAddress) {
-        const std::string problem = AddressChangeProblem(form, info, ctx.slave());
+        const std::string problem = AddressChangeProblem(form, stepWords, info, ctx.slave());
         if (!problem.empty()) {
             ctx.Fail(kExitUsage, problem + "; nothing was sent");
             return;
@@ -113,7 +122,7 @@ void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileI
     CliReporter reporter(ctx.options.trace);
     RealSleeper sleeper;
     const SaveDrain drain = [&ctx, &a](int slot) { DrainBeforeSave(ctx, slot, a.slowDrain); };
-    const SaveResult result = SaveParameters(ctx.line(), form, reporter, sleeper, drain);
+    const SaveResult result = SaveParameters(ctx.line(), form, reporter, sleeper, drain, &stepWords);
     ctx.Disconnect();
     switch (result.outcome) {
     case SaveOutcome::kSaved:

@@ -1,9 +1,12 @@
 #include "cli/form_compare.h"
 
 #include "cli/parameter_file.h"
+#include "cli/raw_words.h"
 #include "drive/parameter_fields.h"
 #include "drive/parameter_save.h"
 #include "modbus/frame_buffer.h"
+
+#include <cstdio>
 
 namespace vexlor::cli {
 namespace {
@@ -13,6 +16,43 @@ const char *Level(bool lowLevel) {
 }
 const char *Flag(bool on) {
     return on ? "true" : "false";
+}
+
+std::string Hex(std::uint32_t value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*x", digits, static_cast<unsigned>(value));
+    return text;
+}
+
+// The work mode's differences control by control.
+void WorkModeDifferences(const WorkModeControls &drive, const WorkModeControls &file,
+                         std::vector<FieldDifference> &out) {
+    for (const auto &s : kSwitchFields)
+        if (drive.*s.lowLevel != file.*s.lowLevel)
+            out.push_back(
+                {std::string("workMode.") + s.key, Level(drive.*s.lowLevel), Level(file.*s.lowLevel)});
+    for (const auto &f : kFlagFields)
+        if (drive.*f.flag != file.*f.flag)
+            out.push_back({std::string("workMode.") + f.key, Flag(drive.*f.flag), Flag(file.*f.flag)});
+}
+
+// One field whose words differ: both texts, and both words where the texts are the same.
+void WordDifference(const ParameterField &f, const ParameterForm &drive, std::uint32_t driveValue,
+                    const ParameterForm &file, std::uint32_t fileValue, std::vector<FieldDifference> &out) {
+    const int digits = f.kind == FieldKind::kText && f.encoding->registers == 2 ? 8 : 4;
+    if (f.kind == FieldKind::kWorkMode) {
+        const std::size_t before = out.size();
+        WorkModeDifferences(drive.workMode, file.workMode, out);
+        if (out.size() == before) // only bits that no control shows
+            out.push_back({f.fileKey, Hex(driveValue, digits), Hex(fileValue, digits)});
+        return;
+    }
+    std::string driveText = drive.*f.member, fileText = file.*f.member;
+    if (driveText == fileText) {
+        driveText += " (" + Hex(driveValue, digits) + ")";
+        fileText += " (" + Hex(fileValue, digits) + ")";
+    }
+    out.push_back({f.fileKey, driveText, fileText});
 }
 
 } // namespace
@@ -37,14 +77,30 @@ std::vector<FieldDifference> CompareForms(const ParameterForm &drive, const Para
     for (const ParameterField &f : kParameterFields)
         if (f.kind == FieldKind::kText && drive.*f.member != saved.*f.member)
             out.push_back({f.fileKey, drive.*f.member, saved.*f.member});
-    for (const auto &s : kSwitchFields)
-        if (drive.workMode.*s.lowLevel != saved.workMode.*s.lowLevel)
-            out.push_back({std::string("workMode.") + s.key, Level(drive.workMode.*s.lowLevel),
-                           Level(saved.workMode.*s.lowLevel)});
-    for (const auto &f : kFlagFields)
-        if (drive.workMode.*f.flag != saved.workMode.*f.flag)
-            out.push_back({std::string("workMode.") + f.key, Flag(drive.workMode.*f.flag),
-                           Flag(saved.workMode.*f.flag)});
+    WorkModeDifferences(drive.workMode, saved.workMode, out);
+    return out;
+}
+
+std::vector<FieldDifference> CompareForms(const ParameterForm &drive, const RegisterWords &driveWords,
+                                          const ParameterForm &file, const RegisterWords *fileWords) {
+    const ParameterForm saved = FormAfterSave(file);
+    const ParameterForm shown = fileWords ? FormOfWords(*fileWords) : ParameterForm{};
+    std::vector<FieldDifference> out;
+    for (const ParameterField &f : kParameterFields) {
+        if (f.kind == FieldKind::kStoreCommand)
+            continue;
+        const auto driveValue = FieldWords(f, driveWords);
+        const auto fileValue =
+            fileWords && ShowsItsWords(f, file, shown) ? FieldWords(f, *fileWords) : std::nullopt;
+        if (driveValue && fileValue) {
+            if (*driveValue != *fileValue)
+                WordDifference(f, drive, *driveValue, shown, *fileValue, out);
+        } else if (f.kind == FieldKind::kWorkMode) {
+            WorkModeDifferences(drive.workMode, saved.workMode, out);
+        } else if (drive.*f.member != saved.*f.member) {
+            out.push_back({f.fileKey, drive.*f.member, saved.*f.member});
+        }
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 // speed and a file from `read --json` compares equal to the drive it came from.
 
 #include "drive/parameter_form.h"
+#include "drive/register_words.h"
 
 #include <string>
 #include <vector>
@@ -24,5 +25,13 @@ struct FieldDifference {
 // form is taken through FormAfterSave first; dropCurrentLabel is not compared (it follows from two
 // compared fields).
 std::vector<FieldDifference> CompareForms(const ParameterForm &drive, const ParameterForm &file);
+
+// The same with the raw words of both sides (driveWords from the read, fileWords from the file, when it
+// has them): a field of the file that still shows its words is compared word for word, so 12.34 and
+// 12.3 rpm differ although both show "12.3", and work-mode bits without a control count. A difference
+// names both values as the form shows them, and their words as well where the texts are the same
+// ("12.3 (0x414570a4)").
+std::vector<FieldDifference> CompareForms(const ParameterForm &drive, const RegisterWords &driveWords,
+                                          const ParameterForm &file, const RegisterWords *fileWords);
 
 } // namespace vexlor::cli

@@ -1,5 +1,6 @@
 #include "cli/parameter_file.h"
 
+#include "cli/raw_words.h"
 #include "cli/slave_address.h"
 #include "cli/strict_number.h"
 #include "common/utc_text.h"
@@ -54,7 +55,7 @@ bool JsonText(const json &value, std::string &text) {
 
 bool IsTopLevelKey(const std::string &key) {
     if (key == kVersionKey || key == kSlaveKey || key == kReadAtKey || key == kWorkModeKey ||
-        key == kLabelKey)
+        key == kLabelKey || key == kRegistersKey)
         return true;
     for (const ParameterField &f : kParameterFields)
         if (f.kind == FieldKind::kText && key == f.fileKey)
@@ -112,9 +113,13 @@ void ReadInfo(const json &in, ParameterFileInfo &info, std::vector<std::string> 
     }
     if (in.contains(kLabelKey) && !in[kLabelKey].is_string())
         problems.push_back("field 'dropCurrentLabel' must be a text");
+    if (in.contains(kRegistersKey))
+        info.registers = RegistersFromJson(in[kRegistersKey], problems);
 }
 
-void ReadTexts(const json &in, ParameterForm &form, std::vector<std::string> &problems) {
+// wordsForm: the form the file's raw words show, when it has them; a text equal to it is not checked.
+void ReadTexts(const json &in, ParameterForm &form, const ParameterForm *wordsForm,
+               std::vector<std::string> &problems) {
     for (const ParameterField &f : kParameterFields) {
         if (f.kind != FieldKind::kText)
             continue;
@@ -128,6 +133,9 @@ void ReadTexts(const json &in, ParameterForm &form, std::vector<std::string> &pr
             problems.push_back(name + " must be a string or a number");
             continue;
         }
+        if (wordsForm && text == wordsForm->*f.member)
+            continue; // a save writes its words
+
         const bool decimal = f.encoding->decimal;
         const bool number = decimal ? StrictDecimal(text).has_value()
                                     : StrictInteger(text, std::numeric_limits<std::int64_t>::min(),
@@ -200,10 +208,15 @@ std::string RangeProblem(const ParameterField &f, const std::string &text) {
 }
 
 // The save's own checks (steps 2 and 4), with the texts it would show, and the ranges of every text.
-void CheckSaveValues(const ParameterForm &form, std::vector<std::string> &problems) {
+// wordsForm: the form the file's raw words show, when it has them; a field still showing its words is
+// written as its words and not checked.
+void CheckSaveValues(const ParameterForm &form, const ParameterForm *wordsForm,
+                     std::vector<std::string> &problems) {
     for (const ParameterField &f : kParameterFields) {
         if (f.kind != FieldKind::kText)
             continue;
+        if (wordsForm && ShowsItsWords(f, form, *wordsForm))
+            continue; // its words are written as they are
         const bool number = f.encoding->decimal
                                 ? StrictDecimal(form.*f.member).has_value()
                                 : StrictInteger(form.*f.member, std::numeric_limits<std::int64_t>::min(),
@@ -227,7 +240,8 @@ void CheckSaveValues(const ParameterForm &form, std::vector<std::string> &proble
 
 } // namespace
 
-json ParameterFileJson(const ParameterForm &form, std::uint8_t slave, const std::string &readAt) {
+json ParameterFileJson(const ParameterForm &form, std::uint8_t slave, const std::string &readAt,
+                       const RegisterWords *words) {
     json out = json::object();
     out[kVersionKey] = kParameterFileVersion;
     out[kSlaveKey] = slave;
@@ -242,6 +256,8 @@ json ParameterFileJson(const ParameterForm &form, std::uint8_t slave, const std:
         mode[f.key] = form.workMode.*f.flag;
     out[kWorkModeKey] = mode;
     out[kLabelKey] = form.dropCurrentLabel;
+    if (words)
+        out[kRegistersKey] = RegistersJson(*words);
     return out;
 }
 
@@ -256,10 +272,14 @@ std::vector<std::string> FormFromParameterFile(const json &in, ValueChecks check
         if (!IsTopLevelKey(item.key()))
             problems.push_back("unknown field '" + item.key() + "'");
     ReadInfo(in, info, problems);
-    ReadTexts(in, form, problems);
+    std::optional<ParameterForm> wordsForm;
+    if (info.registers)
+        wordsForm = FormOfWords(*info.registers);
+    const ParameterForm *shown = wordsForm ? &*wordsForm : nullptr;
+    ReadTexts(in, form, shown, problems);
     ReadWorkMode(in, form, problems);
     if (checks == ValueChecks::kSave)
-        CheckSaveValues(form, problems);
+        CheckSaveValues(form, shown, problems);
     return problems;
 }
 

@@ -3,7 +3,7 @@
 // what `read --json` prints and what `save` and `compare` take; backups are written in it too.
 //
 //   {
-//     "formatVersion": 1,                   this layout; files without it (earlier vexlorctl) load too
+//     "formatVersion": 2,                   this layout; 1 (no registers) and files without it load too
 //     "slave": 1,                           the slave address the parameters were read from
 //     "readAt": "2024-05-01T12:34:56Z",     when they were read, ISO 8601 UTC
 //     "deviceAddr": "1",                    3000       these ten are the form's texts: strings, or
@@ -20,15 +20,19 @@
 //       "upSwitch": "high", "dwSwitch": "high", "zeroSwitch": "high",     "high" or "low" trigger level
 //       "reverseDirection": false, "holdWhenStopped": true,
 //       "errorOnDwSwitch": false, "errorOnUpSwitch": false },
-//     "dropCurrentLabel": "..."             the label the read shows; ignored by save and compare
+//     "dropCurrentLabel": "...",            the label the read shows; ignored by save and compare
+//     "registers": { "3000": "0x0001", ... } the raw words of the four read blocks (cli/raw_words.h)
 //   }
 //
 // slave and readAt are for the reader: a save goes to the --slave address, whatever the file says.
 // Every field of the ten and of workMode is required; unknown fields are refused. Texts of integer fields
-// must be whole numbers, texts of rpm and percent fields decimal numbers.
+// must be whole numbers, texts of rpm and percent fields decimal numbers; in a file with registers, a
+// text that shows what its words show is taken as it is (a drive's NaN shows "nan"), since a save writes
+// the words.
 
 #include "drive/parameter_fields.h"
 #include "drive/parameter_form.h"
+#include "drive/register_words.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,7 +43,7 @@
 
 namespace vexlor::cli {
 
-constexpr int kParameterFileVersion = 1;
+constexpr int kParameterFileVersion = 2;
 
 // The ten texts are the kText rows of kParameterFields (drive/parameter_fields.h), by their fileKey.
 // The work mode's three trigger levels ("high" / "low") and four flags (true / false).
@@ -58,14 +62,16 @@ extern const FlagField kFlagFields[4];
 constexpr const char *kLowLevel = "low";
 constexpr const char *kHighLevel = "high";
 
-// The file's object for a form read from slave at readAt (ISO 8601 UTC).
-nlohmann::json ParameterFileJson(const ParameterForm &form, std::uint8_t slave, const std::string &readAt);
+// The file's object for a form read from slave at readAt (ISO 8601 UTC), with the raw words when given.
+nlohmann::json ParameterFileJson(const ParameterForm &form, std::uint8_t slave, const std::string &readAt,
+                                 const RegisterWords *words = nullptr);
 
 // What a file told besides the form.
 struct ParameterFileInfo {
     int version = 0; // 0 for a file without formatVersion
     std::optional<int> slave;
     std::string readAt;
+    std::optional<RegisterWords> registers; // the raw words, when the file has them
 };
 
 enum class ValueChecks {

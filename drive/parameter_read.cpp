@@ -19,7 +19,8 @@ void DecodeBlock4(const std::uint8_t *frame, ParameterForm &form) {
     DecodeParameterBlock(3, frame, form);
 }
 
-ParameterReadResult ReadParameters(const ModbusLine &line, ParameterForm &form, Reporter &reporter) {
+ParameterReadResult ReadParameters(const ModbusLine &line, ParameterForm &form, Reporter &reporter,
+                                   RegisterWords *words) {
     const std::uint8_t slave = ParseLow8(form.m_strCommAddr);
     PurgePortInput(line.slot);
     ParameterReadResult result{};
@@ -28,9 +29,11 @@ ParameterReadResult ReadParameters(const ModbusLine &line, ParameterForm &form, 
         std::uint8_t sendStatus = 0;
         result[i] = ReadHoldingRegisters(line, slave, kParameterBlocks[i].firstRegister,
                                          kParameterBlocks[i].count, reply, sendStatus);
-        if (result[i] == kStatusOk)
+        if (result[i] == kStatusOk) {
             DecodeParameterBlock(i, reply.data, form);
-        else
+            if (words)
+                PutBlockWords(i, reply.data, *words);
+        } else
             reporter.ShowStatusLine(ReadStatusLine(result[i]));
     }
     return result;

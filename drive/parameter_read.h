@@ -5,6 +5,7 @@
 #include "drive/operator_reporter.h"
 #include "drive/parameter_fields.h"
 #include "drive/parameter_form.h"
+#include "drive/register_words.h"
 #include "modbus/transactions.h"
 
 #include <array>
@@ -18,8 +19,10 @@ using ParameterReadResult = std::array<TransactionStatus, 4>;
 // form.m_strCommAddr (low 8 bits). Each block stands alone: a good one is decoded into the form (block 1
 // also sets m_nIndexer and the work-mode controls, block 3 label 1054); a failed one leaves its fields as
 // they were and shows ReadStatusLine in the status line, and the next block is still read.
-// Each block waits at most 30 ms x (2N + 5) + 2000 ms. Shows no message.
-ParameterReadResult ReadParameters(const ModbusLine &line, ParameterForm &form, Reporter &reporter);
+// Each block waits at most 30 ms x (2N + 5) + 2000 ms. Shows no message. With words given, the words of
+// every good block go there too, as the drive sent them.
+ParameterReadResult ReadParameters(const ModbusLine &line, ParameterForm &form, Reporter &reporter,
+                                   RegisterWords *words = nullptr);
 
 // Decoders of one good reply frame of each block: DecodeParameterBlock (drive/parameter_fields.h) of
 // blocks 0 to 3.

@@ -51,7 +51,7 @@ SaveResult SaveParameters(const ModbusLine &line, ParameterForm &form, Reporter 
 }
 
 SaveResult SaveParameters(const ModbusLine &line, ParameterForm &form, Reporter &reporter, Sleeper &sleeper,
-                          const SaveDrain &drain) {
+                          const SaveDrain &drain, const SaveStepWords *stepWords) {
     drain(line.slot); // whatever is pending is dropped
 
     const std::uint8_t slave = ParseLow8(form.m_strCommAddr);
@@ -61,7 +61,9 @@ SaveResult SaveParameters(const ModbusLine &line, ParameterForm &form, Reporter 
             sleeper.SleepMs(kPauseBetweenStepsMs);
         const ParameterField &step = FieldOfSaveStep(number);
         reporter.OnSaveStep(number, kSaveStepCount, step.label);
-        const SaveStepValue value = SaveStepValueOf(number, form);
+        SaveStepValue value = SaveStepValueOf(number, form);
+        if (stepWords && (*stepWords)[number])
+            value = {*(*stepWords)[number], true, nullptr};
         if (!value.accepted) {
             result = {SaveOutcome::kValueRefused, number, kStatusOk, value.refusal};
             reporter.ShowMessage(result.message);

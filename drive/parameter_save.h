@@ -6,8 +6,10 @@
 #include "drive/parameter_form.h"
 #include "modbus/transactions.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,12 @@ struct SaveStepValue {
 };
 SaveStepValue SaveStepValueOf(int number, const ParameterForm &form); // number 1..12
 
+// Values that some steps write as they are, instead of converting the form's text: the raw words of a
+// backup (drive/register_words.h). Indexed by step number 1..12. No check refuses such a value (a
+// restore writes back what the drive held); a step's registers, function, attempts, pauses and
+// messages stay the same.
+using SaveStepWords = std::array<std::optional<std::uint32_t>, kSaveStepCount + 1>;
+
 // What the save does with the line before its first request: take in and drop whatever it delivers.
 // The window's way is DiscardReadBeforeSave; vexlorctl waits for a quiet line instead.
 using SaveDrain = std::function<void(int slot)>;
@@ -57,9 +65,9 @@ std::vector<std::uint8_t> DiscardReadBeforeSave(int slot);
 // address. Every failed attempt shows WriteStatusLine, then pauses the step's retry pause; after a
 // step is done the save pauses 100 ms. A refused value or a failed step shows its message and ends;
 // after step 12 the success message is shown, then a last 100 ms pause. Sets form.m_nIndexer as soon
-// as step 2's value is accepted.
+// as step 2's value is accepted. With stepWords given, a step that has a word there writes it.
 SaveResult SaveParameters(const ModbusLine &line, ParameterForm &form, Reporter &reporter, Sleeper &sleeper);
 SaveResult SaveParameters(const ModbusLine &line, ParameterForm &form, Reporter &reporter, Sleeper &sleeper,
-                          const SaveDrain &drain);
+                          const SaveDrain &drain, const SaveStepWords *stepWords = nullptr);
 
 } // namespace vexlor

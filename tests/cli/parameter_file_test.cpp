@@ -51,7 +51,7 @@ TEST(ParameterFile, WrittenFileCarriesVersionSlaveAndTimeAndLoadsBack) {
     ParameterForm again;
     ParameterFileInfo info;
     EXPECT_TRUE(FormFromParameterFile(file, ValueChecks::kSave, again, info).empty());
-    EXPECT_EQ(info.version, 1);
+    EXPECT_EQ(info.version, kParameterFileVersion);
     EXPECT_EQ(info.slave, 7);
     EXPECT_EQ(info.readAt, "2024-05-01T12:34:56Z");
     EXPECT_TRUE(CompareForms(read, again).empty());
@@ -92,12 +92,12 @@ TEST(ParameterFile, RefusesMissingFieldsBadMetadataAndNewerVersions) {
     json file = LegacyFile();
     file.erase("homeRpm");
     file.erase("workMode");
-    file["formatVersion"] = 2;
+    file["formatVersion"] = 3;
     file["slave"] = 300;
     file["readAt"] = 5;
     const auto problems = SaveProblems(file);
     const std::vector<std::string> expected = {
-        "formatVersion 2 is newer than this vexlorctl reads (1)",
+        "formatVersion 3 is newer than this vexlorctl reads (2)",
         "field 'slave' must be a whole number from 0 to 255",
         "field 'readAt' must be a text",
         "missing field 'homeRpm'",

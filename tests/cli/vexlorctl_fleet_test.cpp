@@ -66,7 +66,7 @@ class FleetTest : public ::testing::Test {
 
 TEST_F(FleetTest, ReadSaveCompareRoundTripWithABackupOfWhatTheDriveHeld) {
     const json original = ReadDrive();
-    EXPECT_EQ(original["formatVersion"], 1);
+    EXPECT_EQ(original["formatVersion"], 2);
     EXPECT_EQ(original["slave"], 2);
     EXPECT_TRUE(std::regex_match(original["readAt"].get<std::string>(),
                                  std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")))
