@@ -1,5 +1,6 @@
 #include "cli/cli_arguments.h"
 
+#include "cli/line_list.h"
 #include "cli/port_option.h"
 #include "cli/strict_option.h"
 
@@ -16,12 +17,17 @@ void AddPortOption(CLI::App &cmd, GlobalOptions &options) {
     cmd.add_option_function<std::string>(
            "--port",
            [&options](const std::string &text) {
-               const std::string problem = PortOptionProblem(text);
+               std::string problem = PortOptionProblem(text);
+               if (IsLineListText(text)) // several lines, each checked alike
+                   problem = ParseLineList(text, problem) ? std::string() : problem;
                if (!problem.empty())
                    throw CLI::ValidationError("--port", problem);
                options.port = text;
            },
-           "COMn (COM1 to COM30), a device path such as /dev/ttyUSB0, tcp://HOST:PORT or mbtcp://HOST[:PORT]")
+           "COMn (COM1 to COM30), a device path such as /dev/ttyUSB0, tcp://HOST:PORT or "
+           "mbtcp://HOST[:PORT]; "
+           "or a list of lines such as COM3,COM4,tcp://10.0.0.5:4001 to run the drives of each line in "
+           "parallel")
         ->type_name("PORT")
         ->group(kGroup);
 }

@@ -1,5 +1,7 @@
 #include "cli/cli_context.h"
+#include "cli/run_output.h"
 
+#include "cli/line_list.h"
 #include "cli/slave_address.h"
 #include "cli/slave_list.h"
 #include "cli/traffic_log.h"
@@ -11,6 +13,7 @@
 #include "serial/port_text.h"
 #include "serial/serial_backend.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,10 +21,61 @@
 
 namespace vexlor::cli {
 
-CliContext::CliContext(GlobalOptions &o) : options(o) {}
+namespace {
+thread_local CliContext *t_lineContext = nullptr; // set by LineRunner on a line's thread
+} // namespace
+
+CliContext::CliContext(GlobalOptions &o) : options(o) {
+    ResetPortTable();
+    SetWriteErrorNotifier([this](const std::string &text) {
+        Here().writeFailed_ = true;
+        Err() << text << '\n';
+    });
+}
+
+CliContext::CliContext(GlobalOptions &lineOptions, CliContext &parent)
+    : options(lineOptions), parent_(&parent) {}
+
+CliContext *CliContext::LineHere() const {
+    return t_lineContext && t_lineContext->parent_ == this ? t_lineContext : nullptr;
+}
+
+void SetLineContextOfThisThread(CliContext *line) {
+    t_lineContext = line;
+}
+
+int CliContext::exitCode() const {
+    return LineHere() ? LineHere()->exitCode_ : exitCode_;
+}
+
+void CliContext::SetExitCode(int code) {
+    Here().exitCode_ = code;
+}
+
+const ModbusLine &CliContext::line() const {
+    return LineHere() ? LineHere()->line_ : line_;
+}
+
+std::uint8_t CliContext::slave() const {
+    return LineHere() ? LineHere()->slave_ : slave_;
+}
+
+bool CliContext::manySlaves() const {
+    return LineHere() ? LineHere()->manySlaves_ : manySlaves_;
+}
+
+bool CliContext::broadcasting() const {
+    return slave() == 0;
+}
+
+void CliContext::Note(const std::string &text) {
+    Here().note_ = text;
+}
 
 CliContext::~CliContext() {
     Disconnect();
+    if (parent_)
+        return; // the traffic log is the parent's
     if (log_) {
         SetSerialBackend(nullptr);
         log_.reset();
@@ -29,7 +83,7 @@ CliContext::~CliContext() {
 }
 
 bool CliContext::InstallLog() {
-    if (options.log.empty() || log_)
+    if (parent_ || options.log.empty() || log_)
         return true;
     auto log = std::make_unique<TrafficLog>(CurrentSerialBackend());
     std::string error;
@@ -43,6 +97,8 @@ bool CliContext::InstallLog() {
 }
 
 bool CliContext::OpenLine(int baud) {
+    if (CliContext *line = LineHere())
+        return line->OpenLine(baud);
     if (options.port.empty()) {
         Fail(kExitUsage, "no port given: use --port COMn or --port /dev/...");
         return false;
@@ -53,11 +109,6 @@ bool CliContext::OpenLine(int baud) {
     }
     if (!InstallLog())
         return false;
-    ResetPortTable();
-    SetWriteErrorNotifier([this](const std::string &text) {
-        writeFailed_ = true;
-        std::cerr << text << '\n';
-    });
     const int slot = OpenPortByText(options.port, baud, nullptr);
     const PortOpenReport &report = LastPortOpenReport();
     if (slot < 0) {
@@ -74,19 +125,23 @@ bool CliContext::OpenLine(int baud) {
     }
     line_.slot = slot;
     if (options.trace) {
-        line_.echo.sendLine = [](const std::string &l) { std::cout << l << std::endl; };
-        line_.echo.receiveLine = [](const std::string &l) { std::cout << l << std::endl; };
+        line_.echo.sendLine = [](const std::string &l) { Out() << l << std::endl; };
+        line_.echo.receiveLine = [](const std::string &l) { Out() << l << std::endl; };
     }
     return true;
 }
 
 bool CliContext::Connect() {
+    if (CliContext *line = LineHere())
+        return line->Connect();
     if (holdLine_ && line_.slot >= 0)
         return true;
     return OpenLine(options.baud);
 }
 
 void CliContext::Disconnect() {
+    if (CliContext *line = LineHere())
+        return line->Disconnect();
     if (holdLine_)
         return;
     if (line_.slot >= 0)
@@ -109,6 +164,11 @@ void CliContext::ForEachSlave(const std::function<void()> &command, Broadcast br
              "and speed can be broadcast)");
         return;
     }
+    if (IsLineListText(options.port)) {
+        runs_ = LineRunner(*this).Run(*addresses, command);
+        FinishList();
+        return;
+    }
     if (addresses->size() == 1) {
         slave_ = (*addresses)[0];
         writeFailed_ = false;
@@ -121,44 +181,59 @@ void CliContext::ForEachSlave(const std::function<void()> &command, Broadcast br
     manySlaves_ = true;
     runs_.clear();
     for (const std::uint8_t address : *addresses) {
-        slave_ = address;
-        writeFailed_ = false;
-        exitCode = kExitOk;
-        firstError_.clear();
-        note_.clear();
-        std::cout << "--- slave " << static_cast<int>(address) << " ---" << std::endl;
-        command();
-        runs_.push_back(
-            {address, exitCode, exitCode == kExitOk || firstError_.empty() ? note_ : firstError_});
+        Out() << "--- slave " << static_cast<int>(address) << " ---" << std::endl;
+        RunForSlave(address, command);
     }
     holdLine_ = false;
     manySlaves_ = false;
     Disconnect();
-    exitCode = kExitOk;
+    FinishList();
+}
+
+void CliContext::RunForSlave(std::uint8_t address, const std::function<void()> &command) {
+    slave_ = address;
+    writeFailed_ = false;
+    exitCode_ = kExitOk;
+    firstError_.clear();
+    note_.clear();
+    command();
+    runs_.push_back({parent_ ? options.port : std::string(), address, exitCode_,
+                     exitCode_ == kExitOk || firstError_.empty() ? note_ : firstError_});
+}
+
+void CliContext::FinishList() {
+    exitCode_ = kExitOk;
     for (const SlaveRun &run : runs_)
-        if (run.exitCode == kExitUsage || (run.exitCode != kExitOk && exitCode == kExitOk))
-            exitCode = run.exitCode;
+        if (run.exitCode == kExitUsage || (run.exitCode != kExitOk && exitCode_ == kExitOk))
+            exitCode_ = run.exitCode;
     PrintSlaveTable();
 }
 
 void CliContext::ReportBroadcast() {
+    if (CliContext *line = LineHere())
+        return line->ReportBroadcast();
     if (writeFailed_) {
         Fail(kExitDriveFailed, "the broadcast could not be sent on " + options.port);
         return;
     }
-    std::cout << "sent to every drive, no reply expected" << std::endl;
+    Out() << "sent to every drive, no reply expected" << std::endl;
     Note("broadcast sent");
 }
 
 void CliContext::PrintSlaveTable() const {
     int failed = 0;
-    std::printf("\n%-8s %-7s %s\n", "ADDRESS", "RESULT", "MESSAGE");
+    // Lines in parallel add the LINE column, as wide as the longest line's text.
+    std::size_t width = 0;
+    for (const SlaveRun &run : runs_)
+        width = std::max(width, run.line.size());
+    const int lineWidth = width ? static_cast<int>(std::max<std::size_t>(width, 4)) + 1 : 0;
+    OutPrintf("\n%-*s%-8s %-7s %s\n", lineWidth, width ? "LINE" : "", "ADDRESS", "RESULT", "MESSAGE");
     for (const SlaveRun &run : runs_) {
         failed += run.exitCode != kExitOk;
-        std::printf("%-8d %-7s %s\n", run.address, run.exitCode == kExitOk ? "ok" : "failed",
-                    run.message.c_str());
+        OutPrintf("%-*s%-8d %-7s %s\n", lineWidth, run.line.c_str(), run.address,
+                  run.exitCode == kExitOk ? "ok" : "failed", run.message.c_str());
     }
-    std::printf("%d of %zu drives failed\n", failed, runs_.size());
+    OutPrintf("%d of %zu drives failed\n", failed, runs_.size());
     std::fflush(stdout);
 }
 
@@ -175,15 +250,17 @@ int CliContext::Finish() {
         Fail(kExitDriveFailed,
              std::string("cannot write standard output: ") + (error ? std::strerror(error) : "write error"));
     }
-    return exitCode;
+    return exitCode_;
 }
 
 void CliContext::Fail(int code, const std::string &what) {
-    std::cerr << "error: " << what << '\n';
+    if (CliContext *line = LineHere())
+        return line->Fail(code, what);
+    Err() << "error: " << what << '\n';
     if (firstError_.empty())
         firstError_ = what;
-    if (exitCode == kExitOk || code == kExitUsage)
-        exitCode = code;
+    if (exitCode_ == kExitOk || code == kExitUsage)
+        exitCode_ = code;
 }
 
 bool CliContext::Check(TransactionStatus status, const std::string &what) {

@@ -31,8 +31,11 @@ class CliContext {
     CliContext(const CliContext &) = delete;
     CliContext &operator=(const CliContext &) = delete;
 
-    GlobalOptions &options; // owned by main's CliArguments
-    int exitCode = kExitOk;
+    GlobalOptions &options; // owned by main's CliArguments (a line's own copy while lines run)
+
+    // The exit code so far (of the drive this thread runs, while lines run in parallel).
+    int exitCode() const;
+    void SetExitCode(int code);
 
     // Opens the port named by --port at --baud; on failure prints one line and sets exitCode. Returns
     // success. While ForEachSlave holds the line open, returns true at once.
@@ -48,10 +51,10 @@ class CliContext {
     TrafficLog *trafficLog() const { return log_.get(); }
 
     // The line of the open port; with --trace its echo lines go to standard output.
-    const ModbusLine &line() const { return line_; }
+    const ModbusLine &line() const;
 
     // The slave address of every request: the one ForEachSlave runs the command for.
-    std::uint8_t slave() const { return slave_; }
+    std::uint8_t slave() const;
 
     // Whether a command may go to address 0, the broadcast: only a single write, which needs no answer.
     enum class Broadcast { kRefused, kAllowed };
@@ -61,11 +64,14 @@ class CliContext {
     // message) and sets the exit code: 2 when any run had bad usage, else 1 when any failed. Every
     // address follows the address rule (cli/slave_address.h); address 0 also needs Broadcast::kAllowed.
     // A bad address or list exits with 2 and runs nothing.
+    // When --port is a list of lines ("COM3,COM4,tcp://10.0.0.5:4001"), each line runs the addresses in
+    // its own thread (cli/line_list.h); the commands' calls on this context then act on the line of
+    // the thread they run on.
     void ForEachSlave(const std::function<void()> &command, Broadcast broadcast = Broadcast::kRefused);
-    // Whether the current run is one of several (ForEachSlave with a list).
-    bool manySlaves() const { return manySlaves_; }
+    // Whether the current run is one of several (ForEachSlave with a list, or lines in parallel).
+    bool manySlaves() const;
     // Whether the current run goes to address 0, the broadcast.
-    bool broadcasting() const { return slave_ == 0; }
+    bool broadcasting() const;
 
     // The end of a broadcast write: a request that went out is reported "sent to every drive, no reply
     // expected" (exit 0), whatever came back, since no drive answers a broadcast; a request that could
@@ -73,7 +79,7 @@ class CliContext {
     void ReportBroadcast();
 
     // A short text for the table of a run over several slaves ("saved", "3 fields differ").
-    void Note(const std::string &text) { note_ = text; }
+    void Note(const std::string &text);
 
     // The end of every run: writes out the traffic log and standard output, and when either could not
     // be written (a full disk, /dev/full, a closed pipe) says why and makes the exit code 1, so that a
@@ -92,16 +98,34 @@ class CliContext {
     // The same with the exception given by the caller (one of several exchanges).
     bool Check(TransactionStatus status, const std::string &what, std::optional<std::uint8_t> exception);
 
-  private:
-    bool InstallLog();
-    void PrintSlaveTable() const;
-
+    // One drive's result in the table of a list.
     struct SlaveRun {
+        std::string line; // the port text of its line (lines in parallel), else empty
         int address;
         int exitCode;
         std::string message;
     };
 
+  private:
+    friend class LineRunner;
+    // A line's own context while lines run in parallel: its own options (--port is the line), slot,
+    // address and results; the traffic log and the port table belong to parent.
+    CliContext(GlobalOptions &lineOptions, CliContext &parent);
+    // The line context of the calling thread when this is the context the commands hold and lines run,
+    // else nullptr.
+    CliContext *LineHere() const;
+    CliContext &Here() { return LineHere() ? *LineHere() : *this; }
+
+    bool InstallLog();
+    void PrintSlaveTable() const;
+    // The exit code of a list from its runs (2 when any had bad usage, else 1 when any failed), then
+    // the table.
+    void FinishList();
+    // Runs command for address on the line this context holds open, and records its result.
+    void RunForSlave(std::uint8_t address, const std::function<void()> &command);
+
+    CliContext *parent_ = nullptr;
+    int exitCode_ = kExitOk;
     ModbusLine line_;
     std::uint8_t slave_ = 1;
     bool writeFailed_ = false; // the port refused a write since the command began

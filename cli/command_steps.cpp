@@ -1,4 +1,5 @@
 #include "cli/command_steps.h"
+#include "cli/run_output.h"
 
 #include "cli/backup.h"
 #include "drive/parameter_read.h"
@@ -16,11 +17,11 @@ namespace vexlor::cli {
 
 void CliReporter::ShowStatusLine(const std::string &text) {
     if (trace_)
-        std::cout << text << std::endl;
+        Out() << text << std::endl;
 }
 
 void CliReporter::OnSaveStep(int number, int total, const std::string &name) {
-    std::cout << "[" << number << "/" << total << "] " << name << std::endl;
+    Out() << "[" << number << "/" << total << "] " << name << std::endl;
 }
 
 ParameterForm FormFor(const CliContext &ctx) {
@@ -69,7 +70,7 @@ bool BackUpDrive(CliContext &ctx) {
         ctx.Fail(kExitDriveFailed, "no backup: " + error + kNothingChanged);
         return false;
     }
-    std::cout << "backup: " << path << std::endl;
+    Out() << "backup: " << path << std::endl;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "cli/cli_context.h"
 #include "cli/command_steps.h"
 #include "cli/form_compare.h"
+#include "cli/run_output.h"
 
 #include <CLI/CLI.hpp>
 
@@ -30,19 +31,19 @@ void CompareWith(CliContext &ctx, const ParameterForm &fileForm, const Parameter
     const std::vector<FieldDifference> differences =
         CompareForms(drive, driveWords, expected, expectedWords ? &*expectedWords : nullptr);
     if (differences.empty()) {
-        std::printf("no differences\n");
+        OutPrintf("no differences\n");
         ctx.Note("equal");
         return;
     }
-    std::printf("%-24s %-16s %s\n", "FIELD", "DRIVE", "FILE");
+    OutPrintf("%-24s %-16s %s\n", "FIELD", "DRIVE", "FILE");
     for (const FieldDifference &d : differences)
-        std::printf("%-24s %-16s %s\n", d.field.c_str(), d.driveValue.c_str(), d.fileValue.c_str());
+        OutPrintf("%-24s %-16s %s\n", d.field.c_str(), d.driveValue.c_str(), d.fileValue.c_str());
     const std::string count =
         std::to_string(differences.size()) + (differences.size() == 1 ? " field differs" : " fields differ");
-    std::printf("%s\n", count.c_str());
+    OutPrintf("%s\n", count.c_str());
     std::fflush(stdout);
     ctx.Note(count);
-    ctx.exitCode = kExitDriveFailed;
+    ctx.SetExitCode(kExitDriveFailed);
 }
 
 } // namespace

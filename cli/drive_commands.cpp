@@ -4,8 +4,10 @@
 // addresses each command runs once per address (CliContext::ForEachSlave).
 #include "cli/cli_context.h"
 #include "cli/command_steps.h"
+#include "cli/line_list.h"
 #include "cli/parameter_file.h"
 #include "cli/raw_words.h"
+#include "cli/run_output.h"
 #include "cli/save_drain.h"
 #include "cli/slave_list.h"
 #include "cli/strict_number.h"
@@ -41,19 +43,18 @@ std::string PollFailureText(TransactionStatus status) {
 void PrintForm(const ParameterForm &form) {
     for (const ParameterField &f : kParameterFields) {
         if (f.kind == FieldKind::kText) {
-            std::printf("%-28s %-6u %s\n", ListingLabel(f).c_str(), static_cast<unsigned>(f.firstRegister),
-                        (form.*f.member).c_str());
+            OutPrintf("%-28s %-6u %s\n", ListingLabel(f).c_str(), static_cast<unsigned>(f.firstRegister),
+                      (form.*f.member).c_str());
         } else if (f.kind == FieldKind::kWorkMode) {
-            std::printf("%-28s %-6u 0x%04x\n", f.label, static_cast<unsigned>(f.firstRegister),
-                        static_cast<unsigned>(WorkModeWord(form.workMode)));
+            OutPrintf("%-28s %-6u 0x%04x\n", f.label, static_cast<unsigned>(f.firstRegister),
+                      static_cast<unsigned>(WorkModeWord(form.workMode)));
             for (const auto &s : kSwitchFields)
-                std::printf("  %-33s %s level\n", s.label,
-                            form.workMode.*s.lowLevel ? kLowLevel : kHighLevel);
+                OutPrintf("  %-33s %s level\n", s.label, form.workMode.*s.lowLevel ? kLowLevel : kHighLevel);
             for (const auto &fl : kFlagFields)
-                std::printf("  %-33s %s\n", fl.label, form.workMode.*fl.flag ? "yes" : "no");
+                OutPrintf("  %-33s %s\n", fl.label, form.workMode.*fl.flag ? "yes" : "no");
         }
     }
-    std::printf("%s\n", form.dropCurrentLabel.c_str());
+    OutPrintf("%s\n", form.dropCurrentLabel.c_str());
 }
 
 // --- commands ---
@@ -69,7 +70,7 @@ void RunRead(CliContext &ctx, const DriveArgs &a) {
     if (!good)
         return;
     if (a.json)
-        std::cout << ParameterFileJson(form, ctx.slave(), readAt, &words).dump(2) << std::endl;
+        Out() << ParameterFileJson(form, ctx.slave(), readAt, &words).dump(2) << std::endl;
     else
         PrintForm(form);
 }
@@ -126,7 +127,7 @@ void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileI
     ctx.Disconnect();
     switch (result.outcome) {
     case SaveOutcome::kSaved:
-        std::cout << result.message << std::endl;
+        Out() << result.message << std::endl;
         ctx.Note("saved");
         break;
     case SaveOutcome::kValueRefused:
@@ -165,7 +166,7 @@ void RunDefaults(CliContext &ctx, const DriveArgs &a) {
     const TransactionStatus status = LoadDefaultParameters(ctx.line(), FormFor(ctx), reporter, sleeper);
     ctx.Disconnect();
     if (ctx.Check(status, "load defaults (three attempts)")) {
-        std::cout << "the drive loaded its default parameters; read them to see them" << std::endl;
+        Out() << "the drive loaded its default parameters; read them to see them" << std::endl;
         ctx.Note("defaults loaded");
     }
 }
@@ -209,12 +210,13 @@ void PrintStatusRecord(CliContext &ctx, const std::string &format, const DriveSt
     record.values = poll.values;
     if (poll.status != kStatusOk) {
         record.error = PollFailureText(poll.status);
-        ctx.exitCode = ctx.exitCode == kExitOk ? kExitDriveFailed : ctx.exitCode;
+        if (ctx.exitCode() == kExitOk)
+            ctx.SetExitCode(kExitDriveFailed);
     }
     if (format == "csv")
-        std::cout << (first ? StatusCsvHeader() : "") << StatusCsvRow(record) << std::flush;
+        Out() << (first ? StatusCsvHeader() : "") << StatusCsvRow(record) << std::flush;
     else
-        std::cout << StatusJsonRow(record) << std::flush;
+        Out() << StatusJsonRow(record) << std::flush;
 }
 
 void RunStatus(CliContext &ctx, const DriveArgs &a) {
@@ -243,8 +245,8 @@ void RunStatus(CliContext &ctx, const DriveArgs &a) {
             continue;
         }
         if (poll.texts) {
-            std::cout << poll.texts->currentPos << '\t' << poll.texts->objectPos << '\t'
-                      << poll.texts->runState << '\t' << poll.texts->objectRpm << std::endl;
+            Out() << poll.texts->currentPos << '\t' << poll.texts->objectPos << '\t' << poll.texts->runState
+                  << '\t' << poll.texts->objectRpm << std::endl;
         } else {
             ctx.Check(poll.status, "status poll");
             if (poll.sendStatus == kStatusNotSent)
@@ -286,6 +288,8 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
         if (a.json && IsSlaveListText(ctx.options.slave))
             ctx.Fail(kExitUsage,
                      "read --json reads one drive: give --slave one address (one file per drive)");
+        else if (a.json && IsLineListText(ctx.options.port))
+            ctx.Fail(kExitUsage, "read --json reads one drive: give --port one line (one file per drive)");
         else
             ctx.ForEachSlave([&ctx, &a] { RunRead(ctx, a); });
     });
@@ -357,6 +361,8 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
     status->callback([&ctx, &a] {
         if (a.watchMs > 0 && IsSlaveListText(ctx.options.slave))
             ctx.Fail(kExitUsage, "status --watch polls one drive: give --slave one address");
+        else if (a.watchMs > 0 && IsLineListText(ctx.options.port))
+            ctx.Fail(kExitUsage, "status --watch polls one drive: give --port one line");
         else
             ctx.ForEachSlave([&ctx, &a] { RunStatus(ctx, a); });
     });

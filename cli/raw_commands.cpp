@@ -1,6 +1,7 @@
 // vexlorctl raw read|write|write16|write32: one hand-made request, as the debug console sends it.
 #include "cli/cli_context.h"
 #include "cli/repeat_summary.h"
+#include "cli/run_output.h"
 #include "cli/strict_number.h"
 #include "console/console_transactions.h"
 #include "modbus/register_values.h"
@@ -33,7 +34,7 @@ void RunRequestForSlave(CliContext &ctx, const std::string &what,
         return;
     }
     if (ctx.options.repeat > 1) {
-        std::printf("%s\n", summary.Line().c_str());
+        OutPrintf("%s\n", summary.Line().c_str());
         if (summary.failed() > 0)
             ctx.Fail(kExitDriveFailed, what + ": " + std::to_string(summary.failed()) + " of " +
                                            std::to_string(ctx.options.repeat) + " requests failed");
@@ -91,7 +92,7 @@ void AddRead(CLI::App &raw, CliContext &ctx, RawArgs &a) {
             [&] {
                 for (int i = 0; i < n; ++i) {
                     const unsigned v = ReplyWord(reply.data, i);
-                    std::printf("%u = %u (0x%04x)\n", *reg + i, v, v);
+                    OutPrintf("%u = %u (0x%04x)\n", *reg + i, v, v);
                 }
             });
     });

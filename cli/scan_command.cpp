@@ -1,6 +1,7 @@
 // vexlorctl scan: looks for drives on the line by reading the configuration block (3000, 4 registers)
 // at each baud rate and slave address, and lists what answered.
 #include "cli/cli_context.h"
+#include "cli/line_list.h"
 #include "cli/progress_bar.h"
 #include "cli/scan_probe.h"
 #include "cli/slave_address.h"
@@ -41,6 +42,10 @@ void PrintAnswers(const std::vector<Answer> &answers) {
 }
 
 void RunScan(CliContext &ctx, const ScanArgs &a) {
+    if (IsLineListText(ctx.options.port)) {
+        ctx.Fail(kExitUsage, "scan searches one line: give --port one line");
+        return;
+    }
     std::string error;
     const std::string baudText = !a.bauds.empty()        ? a.bauds
                                  : ctx.options.baudGiven ? std::to_string(ctx.options.baud)

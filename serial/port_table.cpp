@@ -18,35 +18,58 @@ std::array<PortSlot, kPortSlotCount> g_table{};
 // nested event loop while a write-error message is shown).
 std::array<std::shared_ptr<std::recursive_mutex>, kPortSlotCount> g_mutex;
 std::function<void(const std::string &)> g_writeErrorNotifier;
+// Lines opened from several threads (vexlorctl runs lines in parallel) take their slots under this
+// lock. A slot being opened is reserved, so the lock is not held while a backend opens (a network
+// line may take its whole connect time-out).
+std::mutex g_tableMutex;
+std::array<bool, kPortSlotCount> g_reserved{};
 
 bool ValidIndex(int slot) {
     return static_cast<unsigned>(slot) < static_cast<unsigned>(kPortSlotCount);
 }
 
+// With g_tableMutex held.
 int FirstFreeSlot() {
     for (int i = 0; i < kPortSlotCount; ++i)
-        if (g_table[i].bOpen == 0)
+        if (g_table[i].bOpen == 0 && !g_reserved[i])
             return i;
     return -2;
 }
 
+int ReserveSlot() {
+    const std::lock_guard<std::mutex> lock(g_tableMutex);
+    const int slot = FirstFreeSlot();
+    if (slot >= 0)
+        g_reserved[slot] = true;
+    return slot;
+}
+
+void Unreserve(int slot) {
+    const std::lock_guard<std::mutex> lock(g_tableMutex);
+    g_reserved[slot] = false;
+}
+
 int OpenInSlot(const std::string &path, int port, int baudRate, const void *owner) {
     BeginPortOpenReport(path, port);
-    const int slot = FirstFreeSlot();
+    if (path.empty()) {
+        const std::lock_guard<std::mutex> lock(g_tableMutex);
+        NoteTableOpenFailure(FirstFreeSlot() < 0 ? PortOpenReason::kTableFull : PortOpenReason::kNoSuchPort);
+        return FirstFreeSlot() < 0 ? -2 : -1;
+    }
+    const int slot = ReserveSlot();
     if (slot < 0) {
         NoteTableOpenFailure(PortOpenReason::kTableFull);
         return slot;
-    }
-    if (path.empty()) {
-        NoteTableOpenFailure(PortOpenReason::kNoSuchPort);
-        return -1;
     }
     const PortHandle handle = CurrentSerialBackend().Open(path, baudRate);
     if (handle == 0) {
         if (LastPortOpenReport().reason == PortOpenReason::kNone) // a backend that gives no reason
             NoteOpenFailure(PortOpenReason::kOther, 0);
+        Unreserve(slot);
         return -1;
     }
+    const std::lock_guard<std::mutex> lock(g_tableMutex);
+    g_reserved[slot] = false;
     PortSlot &s = g_table[slot];
     s.nPort = port;
     s.nBaudRate = baudRate;
@@ -68,6 +91,7 @@ PortSlot *SerialPortTable() {
 }
 
 void ResetPortTable() {
+    const std::lock_guard<std::mutex> lock(g_tableMutex);
     for (PortSlot &s : g_table) {
         s.nPort = 0;
         s.nBaudRate = 9600;
@@ -82,7 +106,12 @@ void ResetPortTable() {
 }
 
 int OpenPort(int port, int baudRate, const void *owner) {
-    if (FirstFreeSlot() < 0) {
+    bool full = false;
+    {
+        const std::lock_guard<std::mutex> lock(g_tableMutex);
+        full = FirstFreeSlot() < 0;
+    }
+    if (full) {
         BeginPortOpenReport({}, port);
         NoteTableOpenFailure(PortOpenReason::kTableFull);
         return -2;
@@ -97,6 +126,7 @@ int OpenPortPath(const std::string &devicePath, int baudRate, const void *owner)
 int ClosePort(int slot) {
     if (!ValidIndex(slot))
         return 0;
+    const std::lock_guard<std::mutex> lock(g_tableMutex);
     PortSlot &s = g_table[slot];
     if (s.bOpen == 1 && CurrentSerialBackend().Close(s.hComm)) {
         g_mutex[slot].reset();

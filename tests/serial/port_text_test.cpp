@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace vexlor {
@@ -139,6 +141,30 @@ TEST_F(OpenByText, FullTableGivesMinusTwo) {
     for (int i = 0; i < kPortSlotCount; ++i)
         ASSERT_EQ(OpenPortByText(lines[i]->slavePath(), 9600, nullptr), i);
     EXPECT_EQ(OpenPortByText(lines[kPortSlotCount]->slavePath(), 9600, nullptr), -2);
+}
+
+TEST_F(OpenByText, OpensFromSeveralThreadsTakeDistinctSlots) {
+    // Lines run in parallel open their ports from their own threads.
+    std::vector<std::unique_ptr<PtyPair>> lines;
+    for (int i = 0; i <= kPortSlotCount; ++i)
+        lines.push_back(std::make_unique<PtyPair>());
+    std::vector<int> slots(lines.size(), -9);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        threads.emplace_back([&, i] { slots[i] = OpenPortByText(lines[i]->slavePath(), 9600, nullptr); });
+    for (std::thread &t : threads)
+        t.join();
+    std::vector<int> sorted = slots;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<int> expected{-2};
+    for (int i = 0; i < kPortSlotCount; ++i)
+        expected.push_back(i);
+    EXPECT_EQ(sorted, expected);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (slots[i] >= 0) {
+            EXPECT_EQ(SerialPortTable()[slots[i]].devicePath, lines[i]->slavePath());
+        }
+    }
 }
 
 } // namespace
