@@ -1,4 +1,5 @@
 #include "cli/save_drain.h"
+#include "cli/run_output.h"
 
 #include "cli/cli_context.h"
 #include "cli/traffic_log.h"
@@ -58,10 +59,10 @@ void DrainBeforeSave(CliContext &ctx, int slot, bool slowDrain) {
                      static_cast<int>(r.bytes.size()));
         if (r.count > static_cast<long>(r.bytes.size()))
             line += " ...";
-        std::cout << line << std::endl;
+        Out() << line << std::endl;
     }
     if (!r.quiet)
-        std::cerr << "warning: " << Summary(r, slowDrain, quietMs) << "; saving anyway" << std::endl;
+        Err() << "warning: " << Summary(r, slowDrain, quietMs) << "; saving anyway" << std::endl;
 }
 
 } // namespace vexlor::cli
