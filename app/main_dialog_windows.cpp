@@ -6,6 +6,9 @@ namespace vexlor::app {
 
 void CMyVexlorToolDlg::OnPorts() {}
 
-void CMyVexlorToolDlg::OnLanguageShown() {}
+void CMyVexlorToolDlg::OnLanguageShown() {
+    m_wndTrend.RefreshLanguage();
+    m_wndTraffic.RefreshLanguage();
+}
 
 } // namespace vexlor::app

@@ -22,7 +22,7 @@ void MonitorWindow::OnCancel() {
     });
 }
 
-bool ExportFile(const ui::Dialog &owner, MonitorLanguage language, const ui::SaveFileRequest &request,
+bool ExportFile(const ui::Dialog &owner, const ui::SaveFileRequest &request,
                 const std::function<bool(const std::string &path, std::string &error)> &write) {
     const std::optional<std::string> path = ui::AskSaveFileName(owner, request);
     if (!path)
@@ -30,7 +30,7 @@ bool ExportFile(const ui::Dialog &owner, MonitorLanguage language, const ui::Sav
     std::string error;
     if (write(*path, error))
         return true;
-    ui::MessageBox(std::string(monitor_text::kSaveFailed.In(language)) + error);
+    ui::MessageBox("保存失败: " + error);
     return false;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // What the trend, traffic and ports windows share: their frame and a file export with its message.
 
-#include "app/monitor_texts.h"
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
 
@@ -32,8 +31,8 @@ class MonitorWindow : public ui::Dialog {
 };
 
 // Asks where to save with request; then write(path, error) writes the file. A failure is shown in a
-// message box ("Save failed: reason"). Returns true when a file was written.
-bool ExportFile(const ui::Dialog &owner, MonitorLanguage language, const ui::SaveFileRequest &request,
+// message box ("保存失败: reason"). Returns true when a file was written.
+bool ExportFile(const ui::Dialog &owner, const ui::SaveFileRequest &request,
                 const std::function<bool(const std::string &path, std::string &error)> &write);
 
 // Writes text to path (replacing it). False with error set ("cannot write PATH: reason").

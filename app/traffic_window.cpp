@@ -2,21 +2,20 @@
 
 #include "ui/list_view.h"
 
-#include <cstdio>
-
 namespace vexlor::app {
 namespace {
 
 using ui::ControlKind;
 namespace id = traffic_ids;
-namespace text = monitor_text;
 constexpr unsigned kTab = ui::style::kTabStop;
 constexpr ui::Colour kFailedColour{200, 0, 0};
 
-ui::DialogTemplate MakeTemplate(MonitorLanguage l) {
-    return ui::DialogTemplate{
+} // namespace
+
+const ui::DialogTemplate &TrafficTemplate() {
+    static const ui::DialogTemplate dialog{
         1200,
-        text::kTrafficTitle.In(l),
+        "通信监视",
         520,
         250,
         "MS Shell Dlg",
@@ -24,24 +23,16 @@ ui::DialogTemplate MakeTemplate(MonitorLanguage l) {
         kMonitorFrames,
         {
             {id::kList, ControlKind::ListView, "", 4, 4, 512, 222, kTab | ui::style::kSunkenEdge},
-            {id::kPause, ControlKind::PushButton, text::kPause.In(l), 4, 231, 50, 14, kTab},
-            {id::kClear, ControlKind::PushButton, text::kClear.In(l), 58, 231, 50, 14, kTab},
-            {id::kSave, ControlKind::PushButton, text::kSave.In(l), 112, 231, 50, 14, kTab},
+            {id::kPause, ControlKind::PushButton, "暂停", 4, 231, 50, 14, kTab},
+            {id::kClear, ControlKind::PushButton, "清除", 58, 231, 50, 14, kTab},
+            {id::kSave, ControlKind::PushButton, "保存…", 112, 231, 50, 14, kTab},
             {id::kStatus, ControlKind::Label, "", 168, 234, 290, 8, 0},
-            {ui::kIdCancel, ControlKind::PushButton, text::kClose.In(l), 466, 231, 50, 14, kTab},
+            {ui::kIdCancel, ControlKind::PushButton, "关闭", 466, 231, 50, 14, kTab},
         }};
+    return dialog;
 }
 
-} // namespace
-
-const ui::DialogTemplate &TrafficTemplate(MonitorLanguage language) {
-    static const ui::DialogTemplate zh = MakeTemplate(MonitorLanguage::Chinese);
-    static const ui::DialogTemplate en = MakeTemplate(MonitorLanguage::English);
-    return language == MonitorLanguage::English ? en : zh;
-}
-
-CTrafficWnd::CTrafficWnd(MonitorLanguage language)
-    : MonitorWindow(TrafficTemplate(language)), m_language(language) {
+CTrafficWnd::CTrafficWnd() : MonitorWindow(TrafficTemplate()) {
     static const MessageEntry<CTrafficWnd> kMessages[] = {
         {id::kPause, ui::Event::Click, &CTrafficWnd::OnBnClickedPause},
         {id::kClear, ui::Event::Click, &CTrafficWnd::OnBnClickedClear},
@@ -66,14 +57,9 @@ void CTrafficWnd::Open() {
     MonitorWindow::Open();
 }
 
-bool CTrafficWnd::OnInitDialog() {
-    MonitorWindow::OnInitDialog();
-    const MonitorLanguage l = m_language;
-    ui::ListSetColumns(*this, id::kList,
-                       {{text::kTimeColumn.In(l), 56},
-                        {text::kDirectionColumn.In(l), 30},
-                        {text::kBytesColumn.In(l), 190},
-                        {text::kSummaryColumn.In(l), 230}},
+void CTrafficWnd::SetUpList() {
+    // The list shows the texts in the shown language (the layer translates captions and cells).
+    ui::ListSetColumns(*this, id::kList, {{"时间", 56}, {"方向", 30}, {"数据", 190}, {"解码", 230}},
                        ui::ListRows{[this](int row, int column) { return CellText(row, column); },
                                     [this](int row) -> std::optional<ui::Colour> {
                                         if (row >= 0 && static_cast<std::size_t>(row) < m_rows.Size() &&
@@ -83,6 +69,11 @@ bool CTrafficWnd::OnInitDialog() {
                                     }});
     m_shownGeneration = static_cast<std::size_t>(-1);
     Refresh();
+}
+
+bool CTrafficWnd::OnInitDialog() {
+    MonitorWindow::OnInitDialog();
+    SetUpList();
     SetTimer(id::kRefreshTimer, id::kRefreshMs);
     return true;
 }
@@ -100,9 +91,9 @@ std::string CTrafficWnd::CellText(int row, int column) const {
     case kTimeColumn:
         return TrafficRowTime(e.when);
     case kDirectionColumn:
-        return e.direction == TrafficDirection::Sent       ? text::kSent.In(m_language)
-               : e.direction == TrafficDirection::Received ? text::kReceived.In(m_language)
-                                                           : text::kNote.In(m_language);
+        return e.direction == TrafficDirection::Sent       ? "发送"
+               : e.direction == TrafficDirection::Received ? "接收"
+                                                           : "串口";
     case kBytesColumn:
         return e.direction == TrafficDirection::Note ? std::string() : TrafficBytesText(e.bytes).substr(1);
     case kSummaryColumn:
@@ -125,20 +116,22 @@ void CTrafficWnd::Refresh() {
 }
 
 void CTrafficWnd::ShowState() {
-    char state[160];
-    std::snprintf(state, sizeof state, text::kRowCount.In(m_language), static_cast<int>(m_rows.Size()));
-    std::string line = state;
-    if (m_rows.Skipped() > 0) {
-        std::snprintf(state, sizeof state, text::kSkippedNote.In(m_language),
-                      static_cast<int>(m_rows.Skipped()));
-        line += state;
-    }
+    std::string line = std::to_string(m_rows.Size()) + " 行";
+    if (m_rows.Skipped() > 0)
+        line += ", 暂停中未记录 " + std::to_string(m_rows.Skipped()) + " 帧";
     SetDlgItemText(id::kStatus, line);
+}
+
+void CTrafficWnd::RefreshLanguage() {
+    if (!IsWindowCreated())
+        return;
+    RefreshShownTexts();
+    SetUpList();
 }
 
 void CTrafficWnd::OnBnClickedPause() {
     m_rows.SetPaused(!m_rows.Paused());
-    SetDlgItemText(id::kPause, (m_rows.Paused() ? text::kResume : text::kPause).In(m_language));
+    SetDlgItemText(id::kPause, m_rows.Paused() ? "继续" : "暂停");
     ShowState();
 }
 
@@ -151,7 +144,7 @@ void CTrafficWnd::OnBnClickedSave() {
     Refresh();
     const std::string log = m_rows.LogText();
     ExportFile(
-        *this, m_language, {text::kSaveTitle.In(m_language), "traffic.log", "Log (*.log *.txt)", "log"},
+        *this, {"保存通信记录", "traffic.log", "Log (*.log *.txt)", "log"},
         [&log](const std::string &path, std::string &error) { return WriteTextFile(path, log, error); });
 }
 

@@ -27,11 +27,11 @@ constexpr int kRefreshMs = 100;
 // The list's columns.
 enum TrafficColumn { kTimeColumn, kDirectionColumn, kBytesColumn, kSummaryColumn };
 
-const ui::DialogTemplate &TrafficTemplate(MonitorLanguage language);
+const ui::DialogTemplate &TrafficTemplate();
 
 class CTrafficWnd : public MonitorWindow {
   public:
-    explicit CTrafficWnd(MonitorLanguage language = MonitorLanguage::Chinese);
+    CTrafficWnd();
     ~CTrafficWnd() override;
 
     // Installs the tap (once), then builds and shows the window.
@@ -47,13 +47,16 @@ class CTrafficWnd : public MonitorWindow {
     const TrafficRows &Rows() const { return m_rows; }
     std::string CellText(int row, int column) const;
 
+    // The language shown has changed: the window shows it (when it is open).
+    void RefreshLanguage();
+
   protected:
     bool OnInitDialog() override;
     void OnTimer(int timerId) override;
 
   private:
+    void SetUpList();
     void ShowState();
-    MonitorLanguage m_language;
     TrafficRows m_rows;
     std::unique_ptr<TrafficTap> m_tap;
     SerialBackend *m_wrapped = nullptr; // the backend the tap stands in front of

@@ -134,7 +134,7 @@ void PaintTrend(Canvas &c, const TrendSamples &samples, TrendClock::time_point e
         c.Line(x, top, x, bottom, kGrid);
         if (m % 2 == 0) {
             char label[16];
-            std::snprintf(label, sizeof label, m == minutes ? "0" : "-%d min", minutes - m);
+            std::snprintf(label, sizeof label, m == minutes ? "0" : "-%d 分", minutes - m);
             c.Text(x, bottom + 4, label, kAxisText, TextAlign::Centre);
         }
     }

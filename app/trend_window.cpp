@@ -4,20 +4,24 @@
 #include "app/trend_plot.h"
 #include "ui/canvas.h"
 
-#include <cstdio>
-
 namespace vexlor::app {
 namespace {
 
 using ui::ControlKind;
 namespace id = trend_ids;
-namespace text = monitor_text;
 constexpr unsigned kTab = ui::style::kTabStop;
 
-ui::DialogTemplate MakeTemplate(MonitorLanguage l) {
-    return ui::DialogTemplate{
+TrendPlotTexts PlotTexts() {
+    return TrendPlotTexts{"当前位置", "目标位置", "目标速度",
+                          "步",       "rpm",      "尚无查询数据 (勾选\"查询运行参数\")"};
+}
+
+} // namespace
+
+const ui::DialogTemplate &TrendTemplate() {
+    static const ui::DialogTemplate dialog{
         1100,
-        text::kTrendTitle.In(l),
+        "运行曲线",
         420,
         240,
         "MS Shell Dlg",
@@ -25,30 +29,17 @@ ui::DialogTemplate MakeTemplate(MonitorLanguage l) {
         kMonitorFrames,
         {
             {id::kPlot, ControlKind::Canvas, "", 4, 4, 412, 210, ui::style::kStaticEdge},
-            {id::kPause, ControlKind::PushButton, text::kPause.In(l), 4, 220, 50, 14, kTab},
-            {id::kClear, ControlKind::PushButton, text::kClear.In(l), 58, 220, 50, 14, kTab},
-            {id::kExportCsv, ControlKind::PushButton, text::kExportCsv.In(l), 112, 220, 60, 14, kTab},
-            {id::kExportPng, ControlKind::PushButton, text::kExportPng.In(l), 176, 220, 60, 14, kTab},
+            {id::kPause, ControlKind::PushButton, "暂停", 4, 220, 50, 14, kTab},
+            {id::kClear, ControlKind::PushButton, "清除", 58, 220, 50, 14, kTab},
+            {id::kExportCsv, ControlKind::PushButton, "导出CSV…", 112, 220, 60, 14, kTab},
+            {id::kExportPng, ControlKind::PushButton, "导出PNG…", 176, 220, 60, 14, kTab},
             {id::kStatus, ControlKind::Label, "", 242, 223, 118, 8, 0},
-            {ui::kIdCancel, ControlKind::PushButton, text::kClose.In(l), 366, 220, 50, 14, kTab},
+            {ui::kIdCancel, ControlKind::PushButton, "关闭", 366, 220, 50, 14, kTab},
         }};
+    return dialog;
 }
 
-TrendPlotTexts PlotTexts(MonitorLanguage l) {
-    return TrendPlotTexts{text::kCurrentPos.In(l), text::kObjectPos.In(l), text::kObjectRpm.In(l),
-                          text::kSteps.In(l),      text::kRpm.In(l),       text::kNoPolls.In(l)};
-}
-
-} // namespace
-
-const ui::DialogTemplate &TrendTemplate(MonitorLanguage language) {
-    static const ui::DialogTemplate zh = MakeTemplate(MonitorLanguage::Chinese);
-    static const ui::DialogTemplate en = MakeTemplate(MonitorLanguage::English);
-    return language == MonitorLanguage::English ? en : zh;
-}
-
-CTrendWnd::CTrendWnd(MonitorLanguage language)
-    : MonitorWindow(TrendTemplate(language)), m_language(language) {
+CTrendWnd::CTrendWnd() : MonitorWindow(TrendTemplate()) {
     static const MessageEntry<CTrendWnd> kMessages[] = {
         {id::kPause, ui::Event::Click, &CTrendWnd::OnBnClickedPause},
         {id::kClear, ui::Event::Click, &CTrendWnd::OnBnClickedClear},
@@ -77,7 +68,7 @@ TrendClock::time_point CTrendWnd::PlotEnd() const {
 }
 
 void CTrendWnd::PaintPlot(ui::Canvas &canvas) const {
-    PaintTrend(canvas, m_samples, PlotEnd(), PlotTexts(m_language));
+    PaintTrend(canvas, m_samples, PlotEnd(), PlotTexts());
 }
 
 void CTrendWnd::AddPoll(TrendClock::time_point when, const DriveStatusValues &values) {
@@ -91,19 +82,23 @@ void CTrendWnd::AddPoll(TrendClock::time_point when, const DriveStatusValues &va
 }
 
 void CTrendWnd::ShowState() {
-    char count[64];
-    std::snprintf(count, sizeof count, text::kPollCount.In(m_language),
-                  static_cast<int>(m_samples.Samples().size()));
-    std::string state = count;
+    std::string state = std::to_string(m_samples.Samples().size()) + " 次查询";
     if (m_bPaused)
-        state += std::string(", ") + text::kPausedNote.In(m_language);
+        state += ", 已暂停";
     SetDlgItemText(id::kStatus, state);
+}
+
+void CTrendWnd::RefreshLanguage() {
+    if (!IsWindowCreated())
+        return;
+    RefreshShownTexts();
+    ui::RedrawCanvas(*this, id::kPlot);
 }
 
 void CTrendWnd::OnBnClickedPause() {
     m_bPaused = !m_bPaused;
     m_pausedAt = TrendClock::now();
-    SetDlgItemText(id::kPause, (m_bPaused ? text::kResume : text::kPause).In(m_language));
+    SetDlgItemText(id::kPause, m_bPaused ? "继续" : "暂停");
     ShowState();
     ui::RedrawCanvas(*this, id::kPlot);
 }
@@ -117,7 +112,7 @@ void CTrendWnd::OnBnClickedClear() {
 void CTrendWnd::OnBnClickedExportCsv() {
     const std::string csv = TrendCsv(m_samples);
     ExportFile(
-        *this, m_language, {text::kExportCsvTitle.In(m_language), "trend.csv", "CSV (*.csv)", "csv"},
+        *this, {"导出CSV", "trend.csv", "CSV (*.csv)", "csv"},
         [&csv](const std::string &path, std::string &error) { return WriteTextFile(path, csv, error); });
 }
 
@@ -125,7 +120,7 @@ void CTrendWnd::OnBnClickedExportPng() {
     // The image is the plot as the window shows it, at the window's size.
     const int width = std::max(ui::CanvasWidth(*this, id::kPlot), 320);
     const int height = std::max(ui::CanvasHeight(*this, id::kPlot), 200);
-    ExportFile(*this, m_language, {text::kExportPngTitle.In(m_language), "trend.png", "PNG (*.png)", "png"},
+    ExportFile(*this, {"导出PNG", "trend.png", "PNG (*.png)", "png"},
                [&](const std::string &path, std::string &error) {
                    return ui::SaveCanvasPng(
                        width, height, [this](ui::Canvas &c) { PaintPlot(c); }, path, error);

@@ -3,7 +3,6 @@
 // ten minutes as a plot (app/trend_plot.h), with pause, clear and export as CSV and PNG. It sends
 // nothing itself: the main window hands it every good poll (AddPoll), also while it is closed.
 
-#include "app/monitor_texts.h"
 #include "app/monitor_window_common.h"
 #include "app/trend_samples.h"
 #include "ui/canvas.h"
@@ -20,11 +19,11 @@ constexpr int kStatus = 1105;
 constexpr int kRedrawTimer = 1;
 } // namespace trend_ids
 
-const ui::DialogTemplate &TrendTemplate(MonitorLanguage language);
+const ui::DialogTemplate &TrendTemplate();
 
 class CTrendWnd : public MonitorWindow {
   public:
-    explicit CTrendWnd(MonitorLanguage language = MonitorLanguage::Chinese);
+    CTrendWnd();
 
     // A good status poll of the main window; dropped while paused.
     void AddPoll(TrendClock::time_point when, const DriveStatusValues &values);
@@ -47,7 +46,12 @@ class CTrendWnd : public MonitorWindow {
 
   private:
     void ShowState();
-    MonitorLanguage m_language;
+
+  public:
+    // The language shown has changed: the window shows it (when it is open).
+    void RefreshLanguage();
+
+  private:
     TrendSamples m_samples;
     bool m_bPaused = false;
     TrendClock::time_point m_pausedAt{};

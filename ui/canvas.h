@@ -40,8 +40,8 @@ class Canvas {
     virtual void Line(int x0, int y0, int x1, int y1, Colour colour) = 0;
     // Lines through count points, penWidth pixels wide (count < 2 draws nothing).
     virtual void Polyline(const CanvasPoint *points, std::size_t count, Colour colour, int penWidth) = 0;
-    // UTF-8 text in the window's font, one line; top is its top edge, x its left edge, centre or right
-    // edge by align.
+    // UTF-8 text in the window's font, one line, shown through ui::ShownText (ui/shown_text.h); top
+    // is its top edge, x its left edge, centre or right edge by align.
     virtual void Text(int x, int top, std::string_view text, Colour colour, TextAlign align) = 0;
     virtual int TextWidth(std::string_view text) = 0;
     virtual int TextHeight() = 0; // of one line

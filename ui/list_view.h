@@ -35,7 +35,7 @@ void ListSetRowCount(Dialog &dialog, int listId, int rowCount, bool followEnd);
 int ListGetRowCount(const Dialog &dialog, int listId);
 int ListGetColumnCount(const Dialog &dialog, int listId);
 std::string ListGetColumnCaption(const Dialog &dialog, int listId, int column);
-// The text the control shows in a cell (asked from the source), for tests.
+// The texts as the program gave them (the control shows them through ui::ShownText), for tests.
 std::string ListGetCellText(const Dialog &dialog, int listId, int row, int column);
 // Whether the last row is in view.
 bool ListShowsLastRow(const Dialog &dialog, int listId);

@@ -2,8 +2,10 @@
 // the row limit, pause, clear and save in the --log format; and the main window's polls and the
 // console's requests reaching it through the serial seam.
 #include "app/debug_console_template.h"
+#include "app/display_language.h"
 #include "app/main_dialog_ids.h"
 #include "app/traffic_window.h"
+#include "app/window_texts.h"
 #include "modbus/transactions.h"
 #include "serial/port_table.h"
 #include "serial/serial_backend.h"
@@ -76,7 +78,7 @@ TEST_F(TrafficWindowTest, ShowsEachFrameOfAnExchangeAndAFailedOneAsItsOwnRows) {
     traffic->Refresh();
     ASSERT_EQ(Rows(), 7); // open, then three requests with their replies
     EXPECT_EQ(ui::ListGetColumnCaption(*traffic, id::kList, kBytesColumn), "数据");
-    EXPECT_EQ(Cell(0, kDirectionColumn), "端口");
+    EXPECT_EQ(Cell(0, kDirectionColumn), "串口");
     EXPECT_EQ(Cell(0, kSummaryColumn), "open " + sim.devicePath() + " at 9600 bit/s");
     EXPECT_TRUE(std::regex_match(Cell(1, kTimeColumn), std::regex(R"(\d\d:\d\d:\d\d\.\d\d\d)")))
         << Cell(1, 0);
@@ -133,12 +135,24 @@ TEST_F(TrafficWindowTest, PauseKeepsNothingClearEmptiesTheRowsAreBounded) {
     EXPECT_TRUE(ui::ListShowsLastRow(*traffic, id::kList));
 }
 
-TEST_F(TrafficWindowTest, EnglishTexts) {
-    CTrafficWnd english(MonitorLanguage::English);
-    english.Open();
-    EXPECT_EQ(english.GetWindowText(), "Traffic");
-    EXPECT_EQ(ui::ListGetColumnCaption(english, id::kList, kSummaryColumn), "Summary");
-    EXPECT_EQ(english.GetDlgItemText(id::kSave), "Save…");
+TEST_F(TrafficWindowTest, EveryTextHasItsEnglish) {
+    ASSERT_EQ(Read(3000, 1), kStatusOk);
+    traffic->Refresh();
+    ShowLanguage(Language::English);
+    traffic->RefreshLanguage();
+    EXPECT_EQ(traffic->GetWindowText(), "Traffic");
+    for (const ui::ControlTemplate &c : TrafficTemplate().controls)
+        if (c.caption && *c.caption) {
+            EXPECT_TRUE(EnglishText(c.caption)) << c.caption;
+        }
+    for (int column = 0; column < ui::ListGetColumnCount(*traffic, id::kList); ++column)
+        EXPECT_TRUE(EnglishText(ui::ListGetColumnCaption(*traffic, id::kList, column))) << column;
+    EXPECT_EQ(InShownLanguage(Cell(0, kDirectionColumn)), "Port");
+    EXPECT_EQ(InShownLanguage(Cell(1, kDirectionColumn)), "Sent");
+    EXPECT_EQ(InShownLanguage(Cell(2, kDirectionColumn)), "Received");
+    EXPECT_EQ(InShownLanguage(traffic->GetDlgItemText(id::kStatus)), "3 rows");
+    EXPECT_EQ(InShownLanguage("3 行, 暂停中未记录 2 帧"), "3 rows, 2 frames not kept while paused");
+    ShowLanguage(Language::Chinese);
 }
 
 // The main window's polls and the console's requests pass the same seam.

@@ -1,8 +1,10 @@
 // The trend window: it takes the main window's good polls (and nothing else), pauses, clears and
 // exports what it plots as CSV and PNG.
+#include "app/display_language.h"
 #include "app/main_dialog_ids.h"
 #include "app/trend_plot.h"
 #include "app/trend_window.h"
+#include "app/window_texts.h"
 #include "tests/app_drive/drive_window_fixture.h"
 #include "tests/support/scratch_dir.h"
 #include "ui/canvas.h"
@@ -181,12 +183,26 @@ TEST_F(TrendWindowTest, ACancelledExportWritesNothingAFailedOneSaysWhy) {
     EXPECT_EQ(messages[0], "保存失败: cannot write " + *answer + ": No such file or directory");
 }
 
-TEST_F(TrendWindowTest, EnglishTexts) {
-    CTrendWnd english(MonitorLanguage::English);
-    english.Open();
-    EXPECT_EQ(english.GetWindowText(), "Trend");
-    EXPECT_EQ(english.GetDlgItemText(id::kExportPng), "Export PNG…");
-    EXPECT_EQ(english.GetDlgItemText(id::kStatus), "0 polls");
+TEST_F(TrendWindowTest, EveryTextHasItsEnglish) {
+    trend.Open();
+    trend.AddPoll(TrendClock::now(), Values(1, 2, 3.0f));
+    ui::test::Click(trend, id::kPause);
+    ShowLanguage(Language::English);
+    trend.RefreshLanguage();
+    EXPECT_EQ(trend.GetWindowText(), "Trend");
+    for (const ui::ControlTemplate &c : TrendTemplate().controls)
+        if (c.caption && *c.caption) {
+            EXPECT_TRUE(EnglishText(c.caption)) << c.caption;
+        }
+    EXPECT_EQ(InShownLanguage(Text(id::kStatus)), "1 polls, paused");
+    EXPECT_EQ(InShownLanguage(Text(id::kPause)), "Resume");
+    RecordingCanvas canvas;
+    trend.PaintPlot(canvas);
+    for (const std::string &t : canvas.texts)
+        if (t.find_first_not_of("-0123456789. rpm") != std::string::npos) {
+            EXPECT_TRUE(EnglishText(t)) << t;
+        }
+    ShowLanguage(Language::Chinese);
 }
 
 TEST_F(TrendWindowTest, CloseDestroysTheWindowAndKeepsTheData) {

@@ -3,6 +3,7 @@
 #include "ui/dialog.h"
 #include "ui/qt/dialog_impl.h"
 #include "ui/qt/text.h"
+#include "ui/shown_text.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -39,7 +40,7 @@ QVariant RowSourceModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= rowCount_)
         return {};
     if (role == Qt::DisplayRole && rows.text)
-        return ToQt(rows.text(index.row(), index.column()));
+        return ToQt(ShownText(rows.text(index.row(), index.column())));
     if (role == Qt::ForegroundRole && rows.textColour) {
         if (const std::optional<Colour> c = rows.textColour(index.row()))
             return QColor(c->r, c->g, c->b);
@@ -50,7 +51,7 @@ QVariant RowSourceModel::data(const QModelIndex &index, int role) const {
 QVariant RowSourceModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < static_cast<int>(captions.size()))
-        return ToQt(captions[static_cast<std::size_t>(section)]);
+        return ToQt(ShownText(captions[static_cast<std::size_t>(section)]));
     return {};
 }
 
@@ -126,14 +127,16 @@ std::string ListGetColumnCaption(const Dialog &dialog, int listId, int column) {
     const qt::ListWidget *list = ListOf(dialog, listId);
     if (!list || column < 0 || column >= list->model.columnCount())
         return {};
-    return qt::FromQt(list->model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    return list->model.captions[static_cast<std::size_t>(column)];
 }
 
 std::string ListGetCellText(const Dialog &dialog, int listId, int row, int column) {
     const qt::ListWidget *list = ListOf(dialog, listId);
     if (!list)
         return {};
-    return qt::FromQt(list->model.data(list->model.index(row, column), Qt::DisplayRole).toString());
+    if (row < 0 || row >= list->model.rowCount() || !list->model.rows.text)
+        return {};
+    return list->model.rows.text(row, column);
 }
 
 bool ListShowsLastRow(const Dialog &dialog, int listId) {

@@ -3,6 +3,7 @@
 #include "ui/dialog.h"
 #include "ui/qt/dialog_impl.h"
 #include "ui/qt/text.h"
+#include "ui/shown_text.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -60,7 +61,7 @@ void PainterCanvas::Polyline(const CanvasPoint *points, std::size_t count, Colou
 }
 
 void PainterCanvas::Text(int x, int top, std::string_view text, Colour colour, TextAlign align) {
-    const QString s = ToQt(text);
+    const QString s = ToQt(ShownText(text));
     const int width = metrics_.horizontalAdvance(s);
     const int left = align == TextAlign::Left ? x : align == TextAlign::Centre ? x - width / 2 : x - width;
     painter_.setPen(ToQColor(colour));
@@ -68,7 +69,7 @@ void PainterCanvas::Text(int x, int top, std::string_view text, Colour colour, T
 }
 
 int PainterCanvas::TextWidth(std::string_view text) {
-    return metrics_.horizontalAdvance(ToQt(text));
+    return metrics_.horizontalAdvance(ToQt(ShownText(text)));
 }
 
 int PainterCanvas::TextHeight() {

@@ -1,6 +1,7 @@
 #include "ui/win32/gdi_canvas.h"
 
 #include "ui/dialog.h"
+#include "ui/shown_text.h"
 #include "ui/win32/dialog_impl.h"
 #include "ui/win32/text.h"
 
@@ -90,7 +91,7 @@ void GdiCanvas::Polyline(const CanvasPoint *points, std::size_t count, Colour co
 }
 
 void GdiCanvas::Text(int x, int top, std::string_view text, Colour colour, TextAlign align) {
-    const std::wstring w = Widen(text);
+    const std::wstring w = Widen(ShownText(text));
     SetTextColor(dc_, Ref(colour));
     SetTextAlign(dc_, TA_TOP | (align == TextAlign::Left     ? TA_LEFT
                                 : align == TextAlign::Centre ? TA_CENTER
@@ -99,7 +100,7 @@ void GdiCanvas::Text(int x, int top, std::string_view text, Colour colour, TextA
 }
 
 int GdiCanvas::TextWidth(std::string_view text) {
-    const std::wstring w = Widen(text);
+    const std::wstring w = Widen(ShownText(text));
     SIZE size{};
     GetTextExtentPoint32W(dc_, w.c_str(), static_cast<int>(w.size()), &size);
     return size.cx;

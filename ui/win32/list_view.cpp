@@ -2,6 +2,7 @@
 
 #include "ui/dialog.h"
 #include "ui/list_view.h"
+#include "ui/shown_text.h"
 #include "ui/win32/dialog_impl.h"
 #include "ui/win32/text.h"
 
@@ -51,7 +52,7 @@ bool AnswerListNotify(const NMHDR &header, LPARAM lParam, LRESULT &result) {
         LVITEMW &item = reinterpret_cast<NMLVDISPINFOW *>(lParam)->item;
         if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
             data->cell = item.iItem >= 0 && item.iItem < data->rowCount && data->rows.text
-                             ? Widen(data->rows.text(item.iItem, item.iSubItem))
+                             ? Widen(ShownText(data->rows.text(item.iItem, item.iSubItem)))
                              : std::wstring();
             std::wcsncpy(item.pszText, data->cell.c_str(), static_cast<std::size_t>(item.cchTextMax - 1));
             item.pszText[item.cchTextMax - 1] = L'\0';
@@ -113,7 +114,7 @@ void ListSetColumns(Dialog &dialog, int listId, const std::vector<ListColumn> &c
     SendMessageW(list, LVM_SETITEMCOUNT, 0, 0);
     const win32::BaseUnits units = dialog.impl().units;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        std::wstring caption = win32::Widen(columns[i].caption);
+        std::wstring caption = win32::Widen(ShownText(columns[i].caption));
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
         column.pszText = caption.data();
