@@ -3,7 +3,7 @@
 // ".\config.ini" names the file in the working directory.
 #include "app/ini_file.h"
 
-#include "ui/win32/text.h"
+#include "common/utf16.h"
 
 #ifndef UNICODE
 #define UNICODE
@@ -14,9 +14,6 @@
 
 namespace vexlor::app {
 namespace {
-
-using ui::win32::Narrow;
-using ui::win32::Widen;
 
 // The platform looks for a file name without a folder in the Windows folder: ".\" keeps the working
 // directory, as the settings file's own name ".\config.ini" does.

@@ -3,6 +3,7 @@
 #include "app/main_dialog_ids.h"
 #include "app/main_dialog_template.h"
 #include "app/port_settings.h"
+#include "drive/parameter_fields.h"
 #include "serial/port_table.h"
 #include "ui/message_box.h"
 
@@ -41,20 +42,12 @@ CMyVexlorToolDlg::~CMyVexlorToolDlg() {
 }
 
 void CMyVexlorToolDlg::DoDataExchange() {
-    BindText(kIdCommAddr, m_strCommAddr);
-    BindText(kIdDeviceAddr, m_strDeviceAddr);
-    BindText(kIdIndexer, m_strIndexer);
-    BindText(kIdDropRatio, m_strDropRatio);
-    BindText(kIdRunRpm, m_strRunRpm);
-    BindText(kIdHomeRpm, m_strHomeRpm);
-    BindText(kIdHomeMaxSteps, m_strHomeMaxSteps);
-    BindText(kIdSwitchOffSteps, m_strSwitchOffSteps);
-    BindText(kIdTargetPos, m_strTargetPos);
-    BindText(kIdMoveSteps, m_strMoveSteps);
-    BindText(kIdDriveBaud, m_strDriveBaud);
-    BindText(kIdNewRpm, m_strNewRpm);
-    BindText(kIdStaticCurrent, m_strStaticCurrent);
-    BindText(kIdDropRpm, m_strDropRpm);
+    ParameterForm &form = *this;
+    for (const ParameterField &f : kParameterFields)
+        if (f.kind == FieldKind::kText)
+            BindText(f.controlId, form.*f.member);
+    for (const CommandText &t : kCommandTexts)
+        BindText(t.controlId, form.*t.member);
 }
 
 void CMyVexlorToolDlg::FillPortList() {

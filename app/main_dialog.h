@@ -4,11 +4,14 @@
 //
 // The handlers live in files by concern: main_dialog_connection.cpp (open/close), main_dialog_settings.cpp
 // (config.ini), main_dialog_field_help.cpp (tool tips and focus hints), main_dialog_drive.cpp (parameter
-// read, save, defaults, motion, status polling) and main_dialog_console.cpp (the debug console).
+// read, save, defaults, motion), main_dialog_polling.cpp (the status poll of timer 3041),
+// main_dialog_form.cpp (the form in and out of the controls), main_dialog_console.cpp (the debug
+// console) and main_dialog_monitors.cpp (the trend, traffic and port windows of the context menu).
 
 #include "app/debug_console_dialog.h"
 #include "app/traffic_window.h"
 #include "app/trend_window.h"
+#include "drive/parameter_form.h"
 #include "modbus/transactions.h"
 #include "ui/dialog.h"
 
@@ -23,7 +26,9 @@ extern const char *const kOpenCaption;        // "打开": no port open, a click
 extern const char *const kCloseCaption;       // "关闭": a port is open, a click closes
 extern const char *const kPortOpenFailedText; // "Port open failed!"
 
-class CMyVexlorToolDlg : public ui::Dialog {
+// The window holds one ParameterForm: its fourteen texts are the members bound to the edit boxes (by
+// the IDs of the parameter table and kCommandTexts), m_nIndexer its integer copy of the subdivision.
+class CMyVexlorToolDlg : public ui::Dialog, public ParameterForm {
   public:
     CMyVexlorToolDlg();
     ~CMyVexlorToolDlg() override;
@@ -72,24 +77,10 @@ class CMyVexlorToolDlg : public ui::Dialog {
     TransactionStatus PollDriveStatus();
 
     // Data members (declaration order as the window's state is described).
-    std::int32_t m_nPortSlot = -1;   // slot of the open port in the serial table; -1 for none
-    bool m_bPolling = false;         // a status poll is running
-    std::int32_t m_nIndexer = 0;     // step subdivision last read or accepted for saving
-    std::string m_strCommAddr;       // 1003: slave address of every request of this window
-    std::string m_strDeviceAddr;     // 1005
-    std::string m_strIndexer;        // 1006
-    std::string m_strDropRatio;      // 1014
-    std::string m_strRunRpm;         // 1015
-    std::string m_strHomeRpm;        // 1016
-    std::string m_strHomeMaxSteps;   // 1017
-    std::string m_strSwitchOffSteps; // 1018
-    std::string m_strTargetPos;      // 1028
-    std::string m_strMoveSteps;      // 1031
-    std::string m_strDriveBaud;      // 1032
-    std::string m_strNewRpm;         // 1035
-    std::string m_strStaticCurrent;  // 1036
-    std::string m_strDropRpm;        // 1037
-    ui::IconHandle m_hIcon;          // icon 128
+    std::int32_t m_nPortSlot = -1; // slot of the open port in the serial table; -1 for none
+    bool m_bPolling = false;       // a status poll is running
+    // m_nIndexer and the fourteen m_str texts: the ParameterForm base.
+    ui::IconHandle m_hIcon; // icon 128
 
     // The debug console, serving every opening; it reaches this window's port slot and echo lines.
     CDebugModbusCmd m_dlgDebug{[this] { return MakeModbusLine(); }};

@@ -2,33 +2,8 @@
 
 #include "app/main_dialog_ids.h"
 
-#include <string>
-
 namespace vexlor::app {
 namespace {
-
-// The window's members and the form's fields of the same name, in data-exchange order.
-struct TextField {
-    std::string CMyVexlorToolDlg::*window;
-    std::string ParameterForm::*form;
-};
-
-constexpr TextField kTextFields[] = {
-    {&CMyVexlorToolDlg::m_strCommAddr, &ParameterForm::m_strCommAddr},
-    {&CMyVexlorToolDlg::m_strDeviceAddr, &ParameterForm::m_strDeviceAddr},
-    {&CMyVexlorToolDlg::m_strIndexer, &ParameterForm::m_strIndexer},
-    {&CMyVexlorToolDlg::m_strDropRatio, &ParameterForm::m_strDropRatio},
-    {&CMyVexlorToolDlg::m_strRunRpm, &ParameterForm::m_strRunRpm},
-    {&CMyVexlorToolDlg::m_strHomeRpm, &ParameterForm::m_strHomeRpm},
-    {&CMyVexlorToolDlg::m_strHomeMaxSteps, &ParameterForm::m_strHomeMaxSteps},
-    {&CMyVexlorToolDlg::m_strSwitchOffSteps, &ParameterForm::m_strSwitchOffSteps},
-    {&CMyVexlorToolDlg::m_strTargetPos, &ParameterForm::m_strTargetPos},
-    {&CMyVexlorToolDlg::m_strMoveSteps, &ParameterForm::m_strMoveSteps},
-    {&CMyVexlorToolDlg::m_strDriveBaud, &ParameterForm::m_strDriveBaud},
-    {&CMyVexlorToolDlg::m_strNewRpm, &ParameterForm::m_strNewRpm},
-    {&CMyVexlorToolDlg::m_strStaticCurrent, &ParameterForm::m_strStaticCurrent},
-    {&CMyVexlorToolDlg::m_strDropRpm, &ParameterForm::m_strDropRpm},
-};
 
 bool Checked(const ui::Dialog &dialog, int id) {
     return dialog.IsDlgButtonChecked(id) == ui::kChecked;
@@ -48,19 +23,14 @@ void CheckPair(ui::Dialog &dialog, int highId, int lowId, bool lowLevel) {
 
 ParameterForm TakeForm(CMyVexlorToolDlg &dialog) {
     dialog.UpdateData(true);
-    ParameterForm form;
-    for (const TextField &f : kTextFields)
-        form.*f.form = dialog.*f.window;
-    form.m_nIndexer = dialog.m_nIndexer;
+    ParameterForm form = dialog;
     form.workMode = WorkModeFromControls(dialog);
     form.dropCurrentLabel = dialog.GetDlgItemText(kIdDropRangeLine);
     return form;
 }
 
 void ShowFormTexts(CMyVexlorToolDlg &dialog, const ParameterForm &form) {
-    for (const TextField &f : kTextFields)
-        dialog.*f.window = form.*f.form;
-    dialog.m_nIndexer = form.m_nIndexer;
+    static_cast<ParameterForm &>(dialog) = form;
     dialog.UpdateData(false);
 }
 

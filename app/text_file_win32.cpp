@@ -1,6 +1,6 @@
 // Writing an exported file on Windows: the UTF-8 path as the wide path the system takes.
 #include "app/monitor_window_common.h"
-#include "ui/win32/text.h"
+#include "common/utf16.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,7 +10,7 @@ namespace vexlor::app {
 
 bool WriteTextFile(const std::string &path, const std::string &text, std::string &error) {
     // Binary mode: the lines end in "\n" on every platform, as the CLI's files do.
-    std::FILE *file = _wfopen(ui::win32::Widen(path).c_str(), L"wb");
+    std::FILE *file = _wfopen(Widen(path).c_str(), L"wb");
     bool ok = file != nullptr;
     if (ok)
         ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();

@@ -3,21 +3,14 @@
 // ever overwritten.
 #include "cli/backup_platform.h"
 
+#include "common/utf16.h"
+
 #include <windows.h>
 
 #include <cstdlib>
 
 namespace vexlor::cli::backup_platform {
 namespace {
-
-std::wstring Wide(const std::string &text) {
-    const int size = static_cast<int>(text.size());
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-    if (length > 0)
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
-    return wide;
-}
 
 std::string SystemError(const std::string &what) {
     return what + ": Windows error " + std::to_string(::GetLastError());
@@ -49,14 +42,14 @@ bool IsRoot(const std::string &part) {
 
 // The folders under the user's local application data are the user's own.
 bool MakeFolder(const std::string &folder, std::string &error) {
-    if (::CreateDirectoryW(Wide(folder).c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS)
+    if (::CreateDirectoryW(Widen(folder).c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS)
         return true;
     error = SystemError("cannot create " + folder);
     return false;
 }
 
 bool IsFolder(const std::string &path) {
-    const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+    const DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -64,7 +57,7 @@ std::string WriteTemporary(const std::string &folder, const std::string &text, s
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::string path = folder + "\\.backup-" + std::to_string(::GetCurrentProcessId()) + "-" +
                                  std::to_string(::GetTickCount()) + "-" + std::to_string(attempt);
-        const HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        const HANDLE file = ::CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             if (::GetLastError() == ERROR_FILE_EXISTS)
@@ -79,7 +72,7 @@ std::string WriteTemporary(const std::string &folder, const std::string &text, s
             error = SystemError("cannot write " + path);
         ::CloseHandle(file);
         if (!ok) {
-            ::DeleteFileW(Wide(path).c_str());
+            ::DeleteFileW(Widen(path).c_str());
             return {};
         }
         return path;
@@ -90,7 +83,7 @@ std::string WriteTemporary(const std::string &folder, const std::string &text, s
 
 Publish PublishNoReplace(const std::string &temporary, const std::string &path, std::string &error) {
     // Without MOVEFILE_REPLACE_EXISTING the rename fails rather than replace a backup.
-    if (::MoveFileExW(Wide(temporary).c_str(), Wide(path).c_str(), MOVEFILE_WRITE_THROUGH))
+    if (::MoveFileExW(Widen(temporary).c_str(), Widen(path).c_str(), MOVEFILE_WRITE_THROUGH))
         return Publish::Done;
     if (::GetLastError() == ERROR_ALREADY_EXISTS || ::GetLastError() == ERROR_FILE_EXISTS)
         return Publish::Taken;
@@ -99,7 +92,7 @@ Publish PublishNoReplace(const std::string &temporary, const std::string &path, 
 }
 
 void RemoveFile(const std::string &path) {
-    ::DeleteFileW(Wide(path).c_str());
+    ::DeleteFileW(Widen(path).c_str());
 }
 
 void SyncFolder(const std::string &) {

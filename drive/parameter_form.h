@@ -30,4 +30,17 @@ struct ParameterForm {
     int m_nIndexer = 0;                                       // integer copy of the step subdivision
 };
 
+// The form's texts that are no configuration field (those are the rows of drive/parameter_fields.h):
+// the slave address and the three command values, with the main window's edit boxes that show them.
+struct CommandText {
+    int controlId;
+    std::string ParameterForm::*member;
+};
+inline constexpr CommandText kCommandTexts[] = {
+    {1003, &ParameterForm::m_strCommAddr},
+    {1028, &ParameterForm::m_strTargetPos},
+    {1031, &ParameterForm::m_strMoveSteps},
+    {1035, &ParameterForm::m_strNewRpm},
+};
+
 } // namespace vexlor

@@ -1,6 +1,7 @@
 // The serial backend on Win32: COM devices opened for overlapped input and output. Every call waits
 // for its own completion, so the table stays a plain blocking interface. The read time-out rule is the
 // driver's: the communication time-outs set before each read end it.
+#include "common/utf16.h"
 #include "serial/port_open_report.h"
 #include "serial/serial_backend.h"
 
@@ -13,17 +14,6 @@ namespace {
 
 HANDLE HandleOf(PortHandle handle) {
     return reinterpret_cast<HANDLE>(handle);
-}
-
-// Device paths travel as UTF-8; the system wants UTF-16.
-std::wstring Widen(const std::string &text) {
-    const int size = static_cast<int>(text.size());
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-    if (length <= 0)
-        return {};
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
-    return wide;
 }
 
 void SetTimeouts(HANDLE port, DWORD interval, DWORD readMultiplier, DWORD readConstant, DWORD writeMultiplier,
@@ -96,7 +86,7 @@ class OverlappedCall {
 class Win32SerialBackend : public SerialBackend {
   public:
     PortHandle Open(const std::string &devicePath, int baudRate) override {
-        const std::wstring path = Widen(devicePath);
+        const std::wstring path = Widen(devicePath); // device paths travel as UTF-8
         if (path.empty())
             return 0;
         const HANDLE port =

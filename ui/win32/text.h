@@ -1,14 +1,12 @@
 #pragma once
-// UTF-8 std::string <-> UTF-16 at the layer's boundary with the platform.
+// UTF-8 std::string <-> UTF-16 at the layer's boundary with the platform: the conversion of
+// common/utf16.h, under the names the layer's files use.
 
-#include <string>
-#include <string_view>
+#include "common/utf16.h"
 
 namespace vexlor::ui::win32 {
 
-// Invalid UTF-8 sequences become U+FFFD, as the platform's conversion does.
-std::wstring Widen(std::string_view text);
-// Unpaired surrogates become U+FFFD.
-std::string Narrow(std::wstring_view text);
+using vexlor::Narrow;
+using vexlor::Widen;
 
 } // namespace vexlor::ui::win32

@@ -1,18 +1,18 @@
-#include "ui/win32/text.h"
+#include "common/utf16.h"
 
-#include "ui/win32/windows_api.h"
+#include <windows.h>
 
-namespace vexlor::ui::win32 {
+namespace vexlor {
 
 std::wstring Widen(std::string_view text) {
     if (text.empty())
         return {};
     const int size = static_cast<int>(text.size());
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
     if (n <= 0)
         return {};
     std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), n);
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), n);
     return wide;
 }
 
@@ -20,12 +20,12 @@ std::string Narrow(std::wstring_view text) {
     if (text.empty())
         return {};
     const int size = static_cast<int>(text.size());
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
     if (n <= 0)
         return {};
     std::string narrow(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), n, nullptr, nullptr);
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), n, nullptr, nullptr);
     return narrow;
 }
 
-} // namespace vexlor::ui::win32
+} // namespace vexlor

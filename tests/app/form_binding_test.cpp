@@ -1,0 +1,36 @@
+// The main window binds its form by the IDs of the parameter table: every ID there names an edit box of
+// template 102, and each of the fourteen boxes is bound once.
+#include "app/main_dialog_template.h"
+#include "drive/parameter_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace vexlor::app::test {
+namespace {
+
+bool IsEditBoxOfTemplate(int id) {
+    for (const ui::ControlTemplate &c : MainDialogTemplate().controls)
+        if (c.id == id)
+            return c.kind == ui::ControlKind::EditBox;
+    return false;
+}
+
+TEST(FormBinding, TableIdsNameTheFourteenEditBoxes) {
+    std::set<int> ids;
+    for (const ParameterField &f : kParameterFields) {
+        if (f.kind != FieldKind::kText)
+            continue;
+        EXPECT_TRUE(IsEditBoxOfTemplate(f.controlId)) << f.label << " " << f.controlId;
+        ids.insert(f.controlId);
+    }
+    for (const CommandText &t : kCommandTexts) {
+        EXPECT_TRUE(IsEditBoxOfTemplate(t.controlId)) << t.controlId;
+        ids.insert(t.controlId);
+    }
+    EXPECT_EQ(ids.size(), 14u);
+}
+
+} // namespace
+} // namespace vexlor::app::test
