@@ -9,6 +9,7 @@
 // console) and main_dialog_monitors.cpp (the trend, traffic and port windows of the context menu).
 
 #include "app/debug_console_dialog.h"
+#include "app/ports_window.h"
 #include "app/traffic_window.h"
 #include "app/trend_window.h"
 #include "drive/parameter_form.h"
@@ -91,6 +92,7 @@ class CMyVexlorToolDlg : public ui::Dialog, public ParameterForm {
     void OnTraffic();
     CTrendWnd m_wndTrend;
     CTrafficWnd m_wndTraffic;
+    CPortsWnd m_wndPorts;
 
   protected:
     bool OnInitDialog() override;

@@ -145,6 +145,11 @@ constexpr WindowTextRow kRows[] = {
     {"序列号", "Serial"},
     {"存在", "present"},
     {"不存在", "missing"},
+    {"非串口", "no-tty"},
+    {"存在, 链接", "present, link"},
+    {"不存在, 链接", "missing, link"},
+    {"非串口, 链接", "no-tty, link"},
+    {"端口链接: {1}", "Port links: {1}"},
 };
 
 // A row's text cut at its markers: the literal pieces, and the marker number after each piece but the last.
