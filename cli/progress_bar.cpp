@@ -10,7 +10,7 @@ namespace {
 constexpr int kWidth = 30;
 }
 
-ProgressBar::ProgressBar(int total) : total_(total > 0 ? total : 1), enabled_(isatty(STDOUT_FILENO) == 1) {}
+ProgressBar::ProgressBar(int total) : total_(total > 0 ? total : 1), enabled_(isatty(STDERR_FILENO) == 1) {}
 
 void ProgressBar::Show(int done, const std::string &text) {
     if (!enabled_)
@@ -23,15 +23,15 @@ void ProgressBar::Show(int done, const std::string &text) {
     if (length < drawn_)
         line += std::string(drawn_ - length, ' ');
     drawn_ = length;
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
 }
 
 void ProgressBar::Clear() {
     if (!enabled_ || drawn_ == 0)
         return;
-    std::fputs(("\r" + std::string(drawn_, ' ') + "\r").c_str(), stdout);
-    std::fflush(stdout);
+    std::fputs(("\r" + std::string(drawn_, ' ') + "\r").c_str(), stderr);
+    std::fflush(stderr);
     drawn_ = 0;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A one-line progress bar for long commands, drawn only on a terminal: with standard output going to a
-// file or a pipe nothing is drawn, so the output stays plain text.
+// A one-line progress bar for long commands, drawn on standard error and only when that is a terminal:
+// standard output keeps only the results, and a log of standard error stays plain text.
 
 #include <string>
 
@@ -8,7 +8,7 @@ namespace vexlor::cli {
 
 class ProgressBar {
   public:
-    // total steps; draws only when standard output is a terminal.
+    // total steps; draws only when standard error is a terminal.
     explicit ProgressBar(int total);
     ~ProgressBar() { Clear(); }
     ProgressBar(const ProgressBar &) = delete;

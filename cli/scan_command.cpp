@@ -1,9 +1,11 @@
 // vexlorctl scan: looks for drives on the line by reading the configuration block (3000, 4 registers)
 // at each baud rate and slave address, and lists what answered.
 #include "cli/cli_context.h"
+#include "cli/interrupt_flag.h"
 #include "cli/line_list.h"
 #include "cli/progress_bar.h"
 #include "cli/scan_probe.h"
+#include "cli/scan_timing.h"
 #include "cli/slave_address.h"
 #include "cli/slave_list.h"
 #include "cli/strict_option.h"
@@ -13,6 +15,9 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace vexlor::cli {
 namespace {
@@ -26,26 +31,55 @@ struct Answer {
     Probe probe;
 };
 
-void PrintAnswers(const std::vector<Answer> &answers) {
-    std::printf("%-8s %-8s %-12s %-10s %s\n", "BAUD", "ADDRESS", "SUBDIVISION", "DRIVE BAUD", "NOTE");
-    for (const Answer &a : answers) {
-        if (a.probe.result == ProbeResult::kDrive) {
-            std::printf("%-8d %-8d %-12s %s\n", a.baud, a.address, IndexerText(a.probe.words[1]).c_str(),
-                        DriveBaudText(a.probe.words[3]).c_str());
-        } else {
-            char code[8];
-            std::snprintf(code, sizeof code, "%02x", static_cast<unsigned>(a.probe.exceptionCode));
-            std::printf("%-8d %-8d %-12s %-10s exception %s (%s)\n", a.baud, a.address, "-", "-", code,
-                        ExceptionCodeMeaning(a.probe.exceptionCode));
-        }
+// What the operator should know about an answer: a baud register that differs from the rate the drive
+// answered at (it will talk at the other rate after its next start), a subdivision outside the list
+// the save accepts, or the exception the drive answered with.
+std::string NoteOf(const Answer &a) {
+    if (a.probe.result == ProbeResult::kException) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%02x", static_cast<unsigned>(a.probe.exceptionCode));
+        return std::string("exception ") + code + " (" + ExceptionCodeMeaning(a.probe.exceptionCode) + ")";
     }
+    std::string note;
+    const std::uint16_t driveBaud = a.probe.words[3];
+    if (driveBaud != static_cast<std::uint16_t>(a.baud))
+        note = "baud register says " + DriveBaudText(driveBaud) + ", answered at " + std::to_string(a.baud);
+    if (!IsAcceptedIndexer(a.probe.words[1]))
+        note += (note.empty() ? "" : "; ") + std::string("subdivision ") + IndexerText(a.probe.words[1]) +
+                " is not one of 1 2 4 8 16 32 64 128";
+    return note;
 }
 
-void RunScan(CliContext &ctx, const ScanArgs &a) {
-    if (IsLineListText(ctx.options.port)) {
-        ctx.Fail(kExitUsage, "scan searches one line: give --port one line");
-        return;
-    }
+std::string StrFormatRow(int baud, int address, const std::string &subdivision, const std::string &driveBaud,
+                         const std::string &note) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%-8d %-8d %-12s %-10s %s", baud, address, subdivision.c_str(),
+                  driveBaud.c_str(), note.c_str());
+    std::string text = line;
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back(); // no trailing blanks when there is no note
+    return text + "\n";
+}
+
+void PrintHeader() {
+    std::printf("%-8s %-8s %-12s %-10s %s\n", "BAUD", "ADDRESS", "SUBDIVISION", "DRIVE BAUD", "NOTE");
+}
+
+void PrintAnswer(const Answer &a) {
+    const bool drive = a.probe.result == ProbeResult::kDrive;
+    const std::string line = StrFormatRow(a.baud, a.address, drive ? IndexerText(a.probe.words[1]) : "-",
+                                          drive ? DriveBaudText(a.probe.words[3]) : "-", NoteOf(a));
+    std::fputs(line.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+// The rates and addresses a scan probes, from its own options, the global ones, or the defaults.
+struct ScanPlan {
+    std::vector<std::int64_t> bauds;
+    std::vector<std::uint8_t> slaves;
+};
+
+std::optional<ScanPlan> PlanOf(CliContext &ctx, const ScanArgs &a) {
     std::string error;
     const std::string baudText = !a.bauds.empty()        ? a.bauds
                                  : ctx.options.baudGiven ? std::to_string(ctx.options.baud)
@@ -53,7 +87,7 @@ void RunScan(CliContext &ctx, const ScanArgs &a) {
     const auto bauds = ParseNumberList(baudText, 50, 4000000, false, error);
     if (!bauds) {
         ctx.Fail(kExitUsage, "--baud: " + error);
-        return;
+        return std::nullopt;
     }
     const std::string slaveText = !a.slaves.empty()        ? a.slaves
                                   : ctx.options.slaveGiven ? ctx.options.slave
@@ -61,21 +95,36 @@ void RunScan(CliContext &ctx, const ScanArgs &a) {
     const auto slaves = ParseSlaveAddresses(slaveText, AddressRule{false, ctx.options.anyAddress}, error);
     if (!slaves) {
         ctx.Fail(kExitUsage, "--slave: " + error);
+        return std::nullopt;
+    }
+    return ScanPlan{*bauds, *slaves};
+}
+
+void RunScan(CliContext &ctx, const ScanArgs &a) {
+    if (IsLineListText(ctx.options.port)) {
+        ctx.Fail(kExitUsage, "scan searches one line: give --port one line");
         return;
     }
+    const std::optional<ScanPlan> plan = PlanOf(ctx, a);
+    if (!plan)
+        return;
+    ScopedInterruptFlag interrupt;
     std::vector<Answer> answers;
     int garbled = 0;
-    const int total = static_cast<int>(bauds->size() * slaves->size());
+    const int total = static_cast<int>(plan->bauds.size() * plan->slaves.size());
     int done = 0;
     ProgressBar bar(total);
-    for (const std::int64_t baud : *bauds) {
-        if (!ctx.OpenLine(static_cast<int>(baud))) // each rate on a freshly opened port
-            return;
-        for (const std::uint8_t slave : *slaves) {
+    for (const std::int64_t baud : plan->bauds) {
+        if (ScopedInterruptFlag::Signal() ||
+            !ctx.OpenLine(static_cast<int>(baud))) // each rate freshly opened
+            break;
+        const int firstByteMs = a.timeoutMs > 0 ? a.timeoutMs : ProbeFirstByteMs(static_cast<int>(baud));
+        for (const std::uint8_t slave : plan->slaves) {
+            if (ScopedInterruptFlag::Signal())
+                break;
             bar.Show(done, std::to_string(baud) + " bit/s, address " + std::to_string(slave) + ", " +
                                std::to_string(answers.size()) + " found");
-            const Probe probe =
-                ProbeConfiguration(ctx.line().slot, slave, a.timeoutMs > 0 ? a.timeoutMs : 100);
+            const Probe probe = ProbeConfiguration(ctx.line().slot, slave, firstByteMs);
             ++done;
             if (probe.result == ProbeResult::kNotSent) {
                 bar.Clear();
@@ -83,22 +132,34 @@ void RunScan(CliContext &ctx, const ScanArgs &a) {
                 ctx.Disconnect();
                 return;
             }
-            if (probe.result == ProbeResult::kDrive || probe.result == ProbeResult::kException)
+            if (probe.result == ProbeResult::kDrive || probe.result == ProbeResult::kException) {
                 answers.push_back({static_cast<int>(baud), slave, probe});
+                bar.Clear();
+                if (answers.size() == 1)
+                    PrintHeader();
+                PrintAnswer(answers.back()); // each drive as it is found
+            }
             garbled += probe.result == ProbeResult::kGarbled;
         }
         ctx.Disconnect();
     }
     bar.Clear();
+    if (const int signal = ScopedInterruptFlag::Signal()) {
+        std::printf("\ninterrupted after %d of %d probes; found so far:\n", done, total);
+        PrintHeader();
+        for (const Answer &answer : answers)
+            PrintAnswer(answer);
+        ctx.exitCode = InterruptExitCode(signal);
+        return;
+    }
+    if (ctx.exitCode != kExitOk)
+        return; // a line that did not open has said why
     if (garbled > 0)
         std::printf("%d probes got bytes that were no good reply (another speed, noise or a second "
                     "master?)\n",
                     garbled);
-    if (answers.empty()) {
+    if (answers.empty())
         ctx.Fail(kExitDriveFailed, "no drive answered (" + std::to_string(total) + " probes)");
-        return;
-    }
-    PrintAnswers(answers);
 }
 
 } // namespace
@@ -112,7 +173,8 @@ void AddScanCommand(CLI::App &app, CliContext &ctx, ScanArgs &a) {
                     std::string("addresses to try, e.g. 1-8,12 (default ") + kAllSlaves +
                         ", or the global --slave)");
     AddStrictIntOption(*cmd, "--timeout", a.timeoutMs, 1, 10000,
-                       "reply time-out per probe in ms; a silent address costs about this + 30 ms")
+                       "wait for the first reply byte per probe in ms; a silent address costs this (default: "
+                       "the wire time at the rate plus 20 ms, 34 ms at 9600)")
         ->type_name("MS");
     cmd->callback([&ctx, &a] { RunScan(ctx, a); });
 }

@@ -8,7 +8,7 @@
 
 namespace vexlor::cli {
 
-Probe ProbeConfiguration(int slot, std::uint8_t slave, int timeoutMs) {
+Probe ProbeConfiguration(int slot, std::uint8_t slave, int firstByteMs) {
     constexpr ReadBlock kBlock = kParameterBlocks[0]; // 3000-3003: the drive's address, subdivision, ...
     constexpr std::uint16_t kCount = kBlock.count;
     const int expected = ExpectedReadReplyLength(kCount); // 13
@@ -21,10 +21,10 @@ Probe ProbeConfiguration(int slot, std::uint8_t slave, int timeoutMs) {
         return probe;
     }
     std::uint8_t reply[13] = {};
-    int n = ReadPort(slot, reply, 1, timeoutMs);
+    int n = ReadPortWithin(slot, reply, 1, firstByteMs);
     if (n == 0)
         return probe;
-    n += ReadPort(slot, reply + 1, expected - 1, timeoutMs);
+    n += ReadPort(slot, reply + 1, expected - 1, firstByteMs);
     probe.result = ProbeResult::kGarbled;
     const bool fromSlave = n >= 5 && reply[0] == slave && ModbusCrc16(reply, n - 2) == ReceivedCrc(reply, n);
     if (!fromSlave)

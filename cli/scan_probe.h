@@ -21,8 +21,8 @@ struct Probe {
 };
 
 // Drops pending input on slot, sends the function 03 request for 3000 x 4 to slave, and reads the
-// reply: first one byte with timeoutMs (a silent address costs at most 30 ms + timeoutMs), then the
-// rest with timeoutMs (the port's rule: 30 ms after the last byte ends it).
-Probe ProbeConfiguration(int slot, std::uint8_t slave, int timeoutMs);
+// reply: the first byte within firstByteMs (a silent address costs at most that), then the rest with
+// the port's rule (30 ms after the last byte ends it, at the latest 30 ms per byte + firstByteMs).
+Probe ProbeConfiguration(int slot, std::uint8_t slave, int firstByteMs);
 
 } // namespace vexlor::cli

@@ -109,6 +109,17 @@ int TrafficTap::Write(PortHandle handle, const std::uint8_t *data, int length) {
 int TrafficTap::Read(PortHandle handle, std::uint8_t *buffer, int count, int timeoutMs) {
     // The wait happens outside the lock: another line's exchange goes on meanwhile.
     const int n = inner_.Read(handle, buffer, count, timeoutMs);
+    Received(handle, buffer, n);
+    return n;
+}
+
+int TrafficTap::ReadWithin(PortHandle handle, std::uint8_t *buffer, int count, int totalMs) {
+    const int n = inner_.ReadWithin(handle, buffer, count, totalMs);
+    Received(handle, buffer, n);
+    return n;
+}
+
+void TrafficTap::Received(PortHandle handle, const std::uint8_t *buffer, int n) {
     if (n > 0) {
         const std::lock_guard<std::mutex> lock(mutex_);
         Exchange &x = exchanges_[handle];
@@ -117,7 +128,6 @@ int TrafficTap::Read(PortHandle handle, std::uint8_t *buffer, int count, int tim
         const std::size_t room = kMaxTrafficFrame - std::min(kMaxTrafficFrame, x.reply.size());
         x.reply.insert(x.reply.end(), buffer, buffer + std::min(static_cast<std::size_t>(n), room));
     }
-    return n;
 }
 
 void TrafficTap::PurgeInput(PortHandle handle) {

@@ -65,6 +65,7 @@ class TrafficTap : public SerialBackend {
     bool Close(PortHandle handle) override;
     int Write(PortHandle handle, const std::uint8_t *data, int length) override;
     int Read(PortHandle handle, std::uint8_t *buffer, int count, int timeoutMs) override;
+    int ReadWithin(PortHandle handle, std::uint8_t *buffer, int count, int totalMs) override;
     void PurgeInput(PortHandle handle) override;
 
   private:
@@ -78,6 +79,7 @@ class TrafficTap : public SerialBackend {
     void Emit(Clock::time_point when, TrafficDirection direction, std::vector<std::uint8_t> bytes,
               std::string summary, bool failed);
     void FlushReply(Exchange &exchange); // with mutex_ held
+    void Received(PortHandle handle, const std::uint8_t *buffer, int n);
 
     SerialBackend &inner_;
     TrafficSink &sink_;

@@ -164,6 +164,12 @@ int ReadPort(int slot, std::uint8_t *buffer, int count, int timeoutMs) {
     return CurrentSerialBackend().Read(g_table[slot].hComm, buffer, count, timeoutMs);
 }
 
+int ReadPortWithin(int slot, std::uint8_t *buffer, int count, int totalMs) {
+    if (!ValidIndex(slot) || g_table[slot].hComm == 0 || count <= 0)
+        return 0;
+    return CurrentSerialBackend().ReadWithin(g_table[slot].hComm, buffer, count, totalMs < 0 ? 0 : totalMs);
+}
+
 void PurgePortInput(int slot) {
     if (ValidIndex(slot) && g_table[slot].hComm != 0)
         CurrentSerialBackend().PurgeInput(g_table[slot].hComm);

@@ -74,6 +74,12 @@ int WritePort(int slot, const std::uint8_t *data, int length);
 // has arrived. The read never waits busily.
 int ReadPort(int slot, std::uint8_t *buffer, int count, int timeoutMs);
 
+// As ReadPort, but the read ends at the latest totalMs after it started instead of 30 ms x count +
+// timeoutMs: for a probe that needs no more than the wire time of its reply (vexlorctl scan), where the
+// 30 ms per requested byte would dominate. A read still ends 30 ms after the last byte. Returns the
+// number of bytes received; 0 at once for an index outside 0..9, a slot without a port or count 0.
+int ReadPortWithin(int slot, std::uint8_t *buffer, int count, int totalMs);
+
 // Drops every byte waiting in the slot's receive queue (on Windows PurgeComm with PURGE_RXABORT |
 // PURGE_RXCLEAR; on POSIX tcflush and a read of whatever is still handed over at once). Does not wait.
 // Meant for the moment before a request, so that a late reply or trailing bytes of an earlier

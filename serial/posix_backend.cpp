@@ -91,6 +91,10 @@ class PosixSerialBackend : public SerialBackend {
         return posix::ReadWithTimeouts(FdOf(handle), buffer, count, timeoutMs);
     }
 
+    int ReadWithin(PortHandle handle, std::uint8_t *buffer, int count, int totalMs) override {
+        return posix::ReadWithinLimit(FdOf(handle), buffer, count, std::chrono::milliseconds(totalMs));
+    }
+
     void PurgeInput(PortHandle handle) override { posix::DiscardInput(FdOf(handle)); }
 
   private:

@@ -73,7 +73,11 @@ int WriteAllBytes(int fd, const std::uint8_t *data, int length) {
 }
 
 int ReadWithTimeouts(int fd, std::uint8_t *buffer, int count, int timeoutMs) {
-    const auto totalDeadline = Clock::now() + ReadTotalLimit(count, timeoutMs);
+    return ReadWithinLimit(fd, buffer, count, ReadTotalLimit(count, timeoutMs));
+}
+
+int ReadWithinLimit(int fd, std::uint8_t *buffer, int count, std::chrono::milliseconds totalLimit) {
+    const auto totalDeadline = Clock::now() + totalLimit;
     auto deadline = totalDeadline;
     int got = 0;
     while (got < count) {

@@ -30,6 +30,9 @@ int WriteAllBytes(int fd, const std::uint8_t *data, int length);
 // an unplugged device or any other error ends it at once. Returns the count of bytes received, 0..count.
 int ReadWithTimeouts(int fd, std::uint8_t *buffer, int count, int timeoutMs);
 
+// As ReadWithTimeouts, ending at the latest totalLimit after it started.
+int ReadWithinLimit(int fd, std::uint8_t *buffer, int count, std::chrono::milliseconds totalLimit);
+
 // Drops every byte of input waiting on fd (opened O_NONBLOCK): what the driver holds (tcflush) and then
 // whatever it can still hand over at once (a byte that was on its way into the queue while the flush
 // ran), read and thrown away. Never waits; reads at most kDiscardLimitBytes, so a line that never falls

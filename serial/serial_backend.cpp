@@ -23,6 +23,9 @@ class PlatformBackend : public SerialBackend {
     int Read(PortHandle handle, std::uint8_t *buffer, int count, int timeoutMs) override {
         return Of(handle).Read(handle, buffer, count, timeoutMs);
     }
+    int ReadWithin(PortHandle handle, std::uint8_t *buffer, int count, int totalMs) override {
+        return Of(handle).ReadWithin(handle, buffer, count, totalMs);
+    }
     void PurgeInput(PortHandle handle) override { Of(handle).PurgeInput(handle); }
 
   private:

@@ -32,6 +32,14 @@ class SerialBackend {
     // Reads with the table's time-out rule (see ReadPort). count >= 1. Returns the count received.
     virtual int Read(PortHandle handle, std::uint8_t *buffer, int count, int timeoutMs) = 0;
 
+    // Reads as Read, but ends at the latest totalMs after it started (see ReadPortWithin). count >= 1.
+    // This default cannot end earlier than Read's 30 ms per byte: it is Read with what is left of
+    // totalMs after them. The platform's backends end at totalMs.
+    virtual int ReadWithin(PortHandle handle, std::uint8_t *buffer, int count, int totalMs) {
+        const int left = totalMs - 30 * count;
+        return Read(handle, buffer, count, left > 0 ? left : 0);
+    }
+
     // Drops pending input: every byte that has arrived and not been read, so that the next read sees
     // only what comes after. Never waits for the line to fall silent. Called before every request
     // (a late reply or the trailing bytes of one exchange must not be taken for the next one's reply).

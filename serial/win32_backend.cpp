@@ -123,11 +123,26 @@ class Win32SerialBackend : public SerialBackend {
     }
 
     int Read(PortHandle handle, std::uint8_t *buffer, int count, int timeoutMs) override {
-        const HANDLE port = HandleOf(handle);
         // A negative time-out counts as 0 (as a DWORD it would mean almost fifty days).
         const DWORD timeout = timeoutMs > 0 ? static_cast<DWORD>(timeoutMs) : 0;
         // 30 ms between bytes, 30 ms per byte plus the caller's time-out in all; no write time-out.
-        SetTimeouts(port, 30, 30, timeout, 0, 0);
+        return TimedRead(handle, buffer, count, 30, timeout);
+    }
+
+    int ReadWithin(PortHandle handle, std::uint8_t *buffer, int count, int totalMs) override {
+        return TimedRead(handle, buffer, count, 0, totalMs > 0 ? static_cast<DWORD>(totalMs) : 0);
+    }
+
+    void PurgeInput(PortHandle handle) override {
+        ::PurgeComm(HandleOf(handle), PURGE_RXABORT | PURGE_RXCLEAR);
+    }
+
+  private:
+    // A read that the driver ends by its time-outs: 30 ms between bytes, perByteMs per byte plus
+    // timeout in all.
+    static int TimedRead(PortHandle handle, std::uint8_t *buffer, int count, DWORD perByteMs, DWORD timeout) {
+        const HANDLE port = HandleOf(handle);
+        SetTimeouts(port, 30, perByteMs, timeout, 0, 0);
         OverlappedCall call;
         ClearLineError(port);
         DWORD got = 0;
@@ -143,11 +158,6 @@ class Win32SerialBackend : public SerialBackend {
         return static_cast<int>(got);
     }
 
-    void PurgeInput(PortHandle handle) override {
-        ::PurgeComm(HandleOf(handle), PURGE_RXABORT | PURGE_RXCLEAR);
-    }
-
-  private:
     static constexpr DWORD kQueueBytes = 1024; // driver queue in each direction
 };
 

@@ -48,8 +48,9 @@ PtyLine::PtyLine(int baud) {
     ::tcgetattr(slave_, &tio);
     ::cfmakeraw(&tio);
     tio.c_cflag |= CLOCAL | CREAD;
-    if (SpeedOf(baud) != B0)
-        ::cfsetspeed(&tio, SpeedOf(baud)); // shown to the tool; a pseudo-terminal does not pace
+    ownSpeed_ = SpeedOf(baud);
+    if (ownSpeed_ != B0)
+        ::cfsetspeed(&tio, ownSpeed_); // shown to the tool; a pseudo-terminal does not pace
     ::tcsetattr(slave_, TCSANOW, &tio);
     const char *name = ::ttyname(slave_);
     if (!name)
@@ -64,11 +65,20 @@ PtyLine::~PtyLine() {
         ::close(master_);
 }
 
+// Both sides of a pseudo-terminal share one set of line settings: the speed the tool set on its side
+// is the speed the simulator sees.
+bool PtyLine::AtOwnRate() const {
+    termios tio{};
+    return ownSpeed_ == B0 || ::tcgetattr(slave_, &tio) != 0 || ::cfgetospeed(&tio) == ownSpeed_;
+}
+
 std::size_t PtyLine::Read(std::uint8_t *buffer, std::size_t size) {
     for (;;) {
         const ssize_t n = ::read(master_, buffer, size);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n > 0 && !AtOwnRate())
+            return 0;
         return n > 0 ? static_cast<std::size_t>(n) : 0;
     }
 }

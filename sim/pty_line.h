@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <string>
+#include <termios.h>
 
 namespace vexlor::sim {
 
@@ -20,12 +21,17 @@ class PtyLine : public ServedLine {
 
     const std::string &devicePath() const { return devicePath_; }
     int PollFd() const override { return master_; }
+    // Bytes the tool sent while its side of the line was set to another speed than the simulator's are
+    // read and dropped: a drive's UART at another rate hears nothing it could take for a request.
     std::size_t Read(std::uint8_t *buffer, std::size_t size) override;
     void Write(const Bytes &bytes, Clock::duration byteTime, const volatile std::sig_atomic_t &stop) override;
 
   private:
+    bool AtOwnRate() const;
+
     int master_ = -1;
     int slave_ = -1;
+    speed_t ownSpeed_ = 0; // B0 for a rate outside the table: then every speed is heard
     std::string devicePath_;
 };
 

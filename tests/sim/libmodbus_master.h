@@ -14,8 +14,9 @@ namespace vexlor::test {
 
 class LibmodbusMaster {
   public:
-    LibmodbusMaster(const std::string &device, int slave, int responseTimeoutMs = 1000) {
-        ctx_ = modbus_new_rtu(device.c_str(), 9600, 'N', 8, 1);
+    // baud must be the simulator's: it hears only requests at its own rate.
+    LibmodbusMaster(const std::string &device, int slave, int responseTimeoutMs = 1000, int baud = 9600) {
+        ctx_ = modbus_new_rtu(device.c_str(), baud, 'N', 8, 1);
         if (!ctx_ || modbus_set_slave(ctx_, slave) != 0 || modbus_connect(ctx_) != 0)
             throw std::runtime_error("libmodbus master on " + device + ": " + modbus_strerror(errno));
         SetTimeout(responseTimeoutMs);

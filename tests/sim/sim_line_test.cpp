@@ -70,7 +70,7 @@ TEST(SimLine, LinkAtAPathReplacesAStaleLinkButNotAFile) {
 
 TEST(SimLine, PacedRepliesTakeTheLinesByteTime) {
     SimProcess sim({"--pace", "--baud", "2400"});
-    LibmodbusMaster m(sim.devicePath(), 1, 3000);
+    LibmodbusMaster m(sim.devicePath(), 1, 3000, 2400);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(m.Read(3000, 40).size(), 40u) << modbus_strerror(m.error);
     // 85 reply bytes x 10 bits at 2400 bit/s: 354 ms
