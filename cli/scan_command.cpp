@@ -149,10 +149,10 @@ void RunScan(CliContext &ctx, const ScanArgs &a) {
         PrintHeader();
         for (const Answer &answer : answers)
             PrintAnswer(answer);
-        ctx.exitCode = InterruptExitCode(signal);
+        ctx.SetExitCode(InterruptExitCode(signal));
         return;
     }
-    if (ctx.exitCode != kExitOk)
+    if (ctx.exitCode() != kExitOk)
         return; // a line that did not open has said why
     if (garbled > 0)
         std::printf("%d probes got bytes that were no good reply (another speed, noise or a second "
