@@ -124,6 +124,7 @@ bool CliContext::OpenLine(int baud) {
         return false;
     }
     line_.slot = slot;
+    line_.dropForeignReplies = true; // a late reply of another drive or request is no answer
     if (options.trace) {
         line_.echo.sendLine = [](const std::string &l) { Out() << l << std::endl; };
         line_.echo.receiveLine = [](const std::string &l) { Out() << l << std::endl; };

@@ -5,6 +5,7 @@
 #include "modbus/requests.h"
 #include "serial/port_table.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -44,6 +45,40 @@ TransactionStatus CheckReply(const std::uint8_t *reply, int received, const Exch
     return kStatusOk;
 }
 
+// Whether a reply that passed length and CRC answers this request: the same slave and function; a read
+// reply carries the byte count asked for, a write's echo the register and value (06) or register and
+// quantity (16) of the request.
+bool Answers(const std::uint8_t *request, const std::uint8_t *reply) {
+    if (reply[0] != request[0] || reply[1] != request[1])
+        return false;
+    if (request[1] == kFunctionRead)
+        return reply[2] == static_cast<std::uint8_t>(2 * (request[4] << 8 | request[5]));
+    return std::equal(request + 2, request + 6, reply + 2);
+}
+
+// Reads on after a foreign reply for what is left of the exchange's time (30 ms x expected length +
+// time-out from the first read's start), until a reply that answers the request, a failed one, or the
+// end. The foreign bytes are dropped.
+int ReadPastForeignReplies(const ModbusLine &line, const std::uint8_t *request, const ExchangeRule &rule,
+                           const ReplyArea &reply, std::chrono::steady_clock::time_point readStart,
+                           int received, TransactionStatus &status) {
+    const auto perByte = std::chrono::milliseconds(30 * rule.expectedLength);
+    const auto deadline = readStart + perByte + std::chrono::milliseconds(rule.timeoutMs);
+    while (status == kStatusOk && !Answers(request, reply.bytes)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now() - perByte);
+        std::fill(reply.bytes, reply.bytes + rule.expectedLength, 0);
+        if (deadline <= std::chrono::steady_clock::now()) {
+            status = kStatusNoReply;
+            return 0;
+        }
+        received = ReadPort(line.slot, reply.bytes, rule.expectedLength,
+                            static_cast<int>(std::max<std::int64_t>(0, left.count())));
+        status = CheckReply(reply.bytes, received, rule);
+    }
+    return received;
+}
+
 } // namespace
 
 TransactionStatus Exchange(const ModbusLine &line, const std::uint8_t *request, int requestLength,
@@ -59,14 +94,17 @@ TransactionStatus Exchange(const ModbusLine &line, const std::uint8_t *request, 
     }
     if (rule.pauseBeforeReadMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(rule.pauseBeforeReadMs));
-    const int received = ReadPort(line.slot, reply.bytes, rule.expectedLength, rule.timeoutMs);
+    const auto readStart = std::chrono::steady_clock::now();
+    int received = ReadPort(line.slot, reply.bytes, rule.expectedLength, rule.timeoutMs);
+    TransactionStatus status = CheckReply(reply.bytes, received, rule);
+    if (line.dropForeignReplies)
+        received = ReadPastForeignReplies(line, request, rule, reply, readStart, received, status);
     if (received >= 3) {
         if (reply.crcLo)
             *reply.crcLo = reply.bytes[received - 2];
         if (reply.crcHi)
             *reply.crcHi = reply.bytes[received - 1];
     }
-    const TransactionStatus status = CheckReply(reply.bytes, received, rule);
     NoteExchangeOutcome(
         {status, status == kStatusOk ? std::nullopt : ExceptionInReply(request, reply.bytes, received)});
     if (status == kStatusOk)

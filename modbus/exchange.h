@@ -7,7 +7,8 @@
 // request and reads its reply.
 //
 // Only length and CRC are checked: a reply of the right length and CRC from another address or with
-// another function code passes. An exchange never retries and never shows a message.
+// another function code passes (unless the line drops foreign replies). An exchange never retries and
+// never shows a message.
 
 #include "modbus/echo.h"
 #include "modbus/frame_buffer.h"
@@ -22,6 +23,12 @@ namespace vexlor {
 struct ModbusLine {
     int slot = -1;
     EchoSink echo;
+    // vexlorctl's own rule, beyond the windows' checks of length and CRC: a reply that does not answer
+    // the request (another slave address or function; for 03 another byte count; for 06 and 16 another
+    // register, value or quantity in the echo) is dropped, and the read goes on for the rest of its
+    // time, so a late reply of another drive or of an earlier write never passes for this one. The main
+    // window and the console leave it off and accept any reply of the right length and CRC.
+    bool dropForeignReplies = false;
 };
 
 enum class ReplyCheckOrder {

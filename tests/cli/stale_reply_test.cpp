@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 
 namespace vexlor {
 namespace {
@@ -42,6 +43,23 @@ TEST_F(CliStaleReplyTest, TrailingBytesOfOneDriveDoNotSpoilTheNext) {
     const CliRun run = Run("1-2", {"raw", "read", "3001", "1"});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("--- slave 2 ---\n3001 = 32 (0x0020)\n"), std::string::npos) << run.out;
+}
+
+// Drive 1 answers 2300 ms late, after its read gave up (2210 ms) and after drive 2's request went out,
+// and drive 2 is silent. Drive 1's reply used to pass for drive 2's ("ok" with drive 1's data); it
+// comes from another address, so vexlorctl drops it and drive 2 fails with status 1.
+TEST_F(CliStaleReplyTest, ALateReplyOfDrive1IsNoAnswerOfASilentDrive2) {
+    peer.AddDrive(1);
+    peer.SetFault([](const PeerRequest &) {
+        PeerFault f;
+        f.delayMs = 2300;
+        return f;
+    });
+    const CliRun run = Run("1-2", {"raw", "read", "3001", "1"});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_EQ(run.out.find("3001 = 16"), std::string::npos) << run.out;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(\n1 +failed +read failed: status 1 )"))) << run.out;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(\n2 +failed +read failed: status 1 )"))) << run.out;
 }
 
 // Step 3's first echo comes 1400 ms late, inside the 500 ms pause before its second attempt, and the
