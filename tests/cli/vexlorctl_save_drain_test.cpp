@@ -66,15 +66,31 @@ Bytes Echo(const Bytes &request) {
 
 const Bytes kStray = {0xDE, 0xAD, 0xBE};
 
+// A frame of slave 1 as slave n sends or receives it: its address byte changed, its CRC anew.
+Bytes OfSlave(const Bytes &frame, std::uint8_t slave) {
+    Bytes out(frame.begin(), frame.end() - 2);
+    out[0] = slave;
+    return WithCrc(out);
+}
+
+// The twelve requests of a save to slave n of a list: each drive keeps its own address in step 1.
+std::vector<Bytes> TwelveRequestsTo(std::uint8_t slave) {
+    std::vector<Bytes> requests = TwelveRequests();
+    requests[0] = Write06(3000, slave);
+    for (Bytes &r : requests)
+        r = OfSlave(r, slave);
+    return requests;
+}
+
 // The script of one drive: the backup's four reads (the last reply followed by stray bytes when asked),
-// then the echoes of the twelve steps.
-std::vector<ScriptedReply> OneDrive(bool strayBytes) {
+// then the echoes of the twelve steps. The replies come from slave.
+std::vector<ScriptedReply> OneDrive(bool strayBytes, std::uint8_t slave = 1) {
     std::vector<ScriptedReply> script;
     for (const Bytes &block : FactoryBlocks())
-        script.push_back({block});
+        script.push_back({OfSlave(block, slave)});
     if (strayBytes)
         script.back().bytes.insert(script.back().bytes.end(), kStray.begin(), kStray.end());
-    for (const Bytes &request : TwelveRequests())
+    for (const Bytes &request : TwelveRequestsTo(slave))
         script.push_back({Echo(request)});
     return script;
 }
@@ -158,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SaveDrainTest, EachDriveOfAListGetsItsOwnDrain) {
     std::vector<ScriptedReply> script = OneDrive(true);
-    const std::vector<ScriptedReply> second = OneDrive(false);
+    const std::vector<ScriptedReply> second = OneDrive(false, 2);
     script.insert(script.end(), second.begin(), second.end());
     pty.AnswerRequests(script);
     const CliRun run = Save("1,2", {});
@@ -167,13 +183,7 @@ TEST_F(SaveDrainTest, EachDriveOfAListGetsItsOwnDrain) {
 
     ASSERT_EQ(requests.size(), 32u);
     EXPECT_EQ(SaveRequestsOf(requests, 0), TwelveRequests());
-    std::vector<Bytes> toSlave2 = TwelveRequests();
-    toSlave2[0] = Write06(3000, 2); // in a list each drive keeps its own address
-    for (Bytes &r : toSlave2) {
-        r[0] = 0x02;
-        r = WithCrc(Bytes(r.begin(), r.end() - 2));
-    }
-    EXPECT_EQ(SaveRequestsOf(requests, 1), toSlave2);
+    EXPECT_EQ(SaveRequestsOf(requests, 1), TwelveRequestsTo(2)); // each drive keeps its own address
     const auto first = run.out.find("discarded before the save[3]: de ad be\n");
     ASSERT_NE(first, std::string::npos) << run.out;
     EXPECT_NE(run.out.find("discarded before the save[0]:\n", first), std::string::npos) << run.out;
