@@ -21,3 +21,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
+
+# The test programs run under Wine: CTest puts the emulator before every test command that names one of
+# the build's programs (tests/windows).
+find_program(VEXLOR_WINE wine)
+if(VEXLOR_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${VEXLOR_WINE})
+endif()
