@@ -53,7 +53,7 @@ bool ReadDriveForm(CliContext &ctx, ParameterForm &form, RegisterWords *words) {
     return allGood;
 }
 
-bool BackUpDrive(CliContext &ctx) {
+bool BackUpDrive(CliContext &ctx, std::string *backupPath) {
     constexpr const char *kNothingChanged =
         "; nothing was changed (--no-backup goes on without a copy of the drive's parameters)";
     ParameterForm form = FormFor(ctx);
@@ -71,6 +71,8 @@ bool BackUpDrive(CliContext &ctx) {
         return false;
     }
     Out() << "backup: " << path << std::endl;
+    if (backupPath)
+        *backupPath = path;
     return true;
 }
 

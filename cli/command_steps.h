@@ -22,7 +22,7 @@ class CliReporter : public Reporter {
     void OnSaveStep(int number, int total, const std::string &name) override;
     std::string message;
 
-  private:
+  protected:
     bool trace_;
 };
 
@@ -37,7 +37,8 @@ bool ReadDriveForm(CliContext &ctx, ParameterForm &form, RegisterWords *words = 
 // Reads the connected drive and writes its parameters into a new backup file, whose path it prints
 // ("backup: PATH"). When a block does not answer, or the file cannot be written, it says that nothing
 // was changed and that --no-backup goes on without a copy, and returns false: the caller must not go on.
-bool BackUpDrive(CliContext &ctx);
+// With backupPath given, the path of the backup goes there too.
+bool BackUpDrive(CliContext &ctx, std::string *backupPath = nullptr);
 
 // Reads a parameter file (path, or "-" for standard input) into form. Every problem is reported on a
 // line of its own ("FILE: unknown field 'x'"); then exit code 2.

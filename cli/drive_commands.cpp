@@ -4,11 +4,13 @@
 // addresses each command runs once per address (CliContext::ForEachSlave).
 #include "cli/cli_context.h"
 #include "cli/command_steps.h"
+#include "cli/interrupt_flag.h"
 #include "cli/line_list.h"
 #include "cli/parameter_file.h"
 #include "cli/raw_words.h"
 #include "cli/run_output.h"
 #include "cli/save_drain.h"
+#include "cli/save_stop.h"
 #include "cli/slave_list.h"
 #include "cli/strict_number.h"
 #include "cli/strict_option.h"
@@ -113,17 +115,30 @@ void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileI
             return;
         }
     }
+    if (ScopedInterruptFlag::Signal()) {
+        ctx.Fail(kExitDriveFailed, "interrupted: nothing was sent");
+        return;
+    }
     if (!ctx.Connect())
         return;
-    if (!a.noBackup && !BackUpDrive(ctx)) {
+    std::string backupPath;
+    if (!a.noBackup && !BackUpDrive(ctx, &backupPath)) {
         ctx.Disconnect();
         return;
     }
     form.m_strCommAddr = std::to_string(ctx.slave());
-    CliReporter reporter(ctx.options.trace);
-    RealSleeper sleeper;
+    SaveStopReporter reporter(ctx.options.trace);
+    SaveStopSleeper sleeper;
     const SaveDrain drain = [&ctx, &a](int slot) { DrainBeforeSave(ctx, slot, a.slowDrain); };
-    const SaveResult result = SaveParameters(ctx.line(), form, reporter, sleeper, drain, &stepWords);
+    SaveResult result;
+    try {
+        result = SaveParameters(ctx.line(), form, reporter, sleeper, drain, &stepWords);
+    } catch (const SaveStopped &stop) {
+        ctx.Disconnect();
+        ctx.Fail(kExitDriveFailed, reporter.Trace(stop.signal, backupPath));
+        ctx.SetExitCode(InterruptExitCode(stop.signal));
+        return;
+    }
     ctx.Disconnect();
     switch (result.outcome) {
     case SaveOutcome::kSaved:
@@ -151,7 +166,10 @@ void RunSave(CliContext &ctx, const DriveArgs &a) {
         ctx.Fail(kExitUsage, "--change-address takes one drive: in a list every drive keeps its own address");
         return;
     }
+    ScopedInterruptFlag interrupt; // a stopped save says what it wrote, then exits 130 or 143
     ctx.ForEachSlave([&ctx, &form, &info, &a] { SaveTo(ctx, form, info, a); });
+    if (const int signal = ScopedInterruptFlag::Signal())
+        ctx.SetExitCode(InterruptExitCode(signal));
 }
 
 void RunDefaults(CliContext &ctx, const DriveArgs &a) {

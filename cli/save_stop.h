@@ -1,0 +1,44 @@
+#pragma once
+// A save stopped by SIGINT or SIGTERM leaves a trace: which steps the drive confirmed, whether the
+// store-in-flash command went out, and where the backup of the drive's parameters is. The save stops at
+// the next step or pause (a request on the line is finished first); the command then exits 130 or 143.
+
+#include "cli/command_steps.h"
+#include "drive/operator_reporter.h"
+#include "modbus/drive_exception.h"
+
+#include <string>
+
+namespace vexlor::cli {
+
+// Thrown out of the save by SaveStopReporter and SaveStopSleeper once a signal has come (see
+// cli/interrupt_flag.h); caught by the save command.
+struct SaveStopped {
+    int signal;
+};
+
+// CliReporter that also follows the steps and the exchanges of one save (install while it runs).
+class SaveStopReporter : public CliReporter {
+  public:
+    explicit SaveStopReporter(bool trace);
+    // Throws SaveStopped before step number is sent when a signal has come.
+    void OnSaveStep(int number, int total, const std::string &name) override;
+
+    // "interrupted by SIGINT during the save: steps 1 to 3 were written (device address, step
+    // subdivision, work mode); nothing was stored in flash: the drive holds them until it restarts",
+    // and the backup's path when there is one.
+    std::string Trace(int signal, const std::string &backupPath) const;
+
+  private:
+    int step_ = 0;    // the step being sent
+    int written_ = 0; // the last step the drive confirmed
+    ScopedExchangeObserver observer_;
+};
+
+// Sleeps in slices of 50 ms and throws SaveStopped when a signal has come.
+class SaveStopSleeper : public Sleeper {
+  public:
+    void SleepMs(int ms) override;
+};
+
+} // namespace vexlor::cli
