@@ -43,9 +43,9 @@ std::string NoteOf(const Answer &a) {
     std::string note;
     const std::uint16_t driveBaud = a.probe.words[3];
     if (driveBaud != static_cast<std::uint16_t>(a.baud))
-        note = "baud register says " + DriveBaudText(driveBaud) + ", answered at " + std::to_string(a.baud);
+        note = "baud register says " + Unsigned16Text(driveBaud) + ", answered at " + std::to_string(a.baud);
     if (!IsAcceptedIndexer(a.probe.words[1]))
-        note += (note.empty() ? "" : "; ") + std::string("subdivision ") + IndexerText(a.probe.words[1]) +
+        note += (note.empty() ? "" : "; ") + std::string("subdivision ") + Unsigned16Text(a.probe.words[1]) +
                 " is not one of 1 2 4 8 16 32 64 128";
     return note;
 }
@@ -67,8 +67,8 @@ void PrintHeader() {
 
 void PrintAnswer(const Answer &a) {
     const bool drive = a.probe.result == ProbeResult::kDrive;
-    const std::string line = StrFormatRow(a.baud, a.address, drive ? IndexerText(a.probe.words[1]) : "-",
-                                          drive ? DriveBaudText(a.probe.words[3]) : "-", NoteOf(a));
+    const std::string line = StrFormatRow(a.baud, a.address, drive ? Unsigned16Text(a.probe.words[1]) : "-",
+                                          drive ? Unsigned16Text(a.probe.words[3]) : "-", NoteOf(a));
     std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
 }

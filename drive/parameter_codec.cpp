@@ -10,48 +10,38 @@ namespace vexlor {
 
 const char *const kDropCurrentLabelTemplate = "有效降电流速度范围:0-降电流Rpm";
 
-std::string DeviceAddrText(std::uint16_t reg) {
+std::string Low8Text(std::uint16_t reg) {
     return FormatText("%d", reg & 0xFF);
 }
-std::uint16_t DeviceAddrRegister(std::string_view text) {
+std::uint16_t Low8Register(std::string_view text) {
     return ParseLow8(text);
 }
 
-std::string IndexerText(std::uint16_t reg) {
+std::string Unsigned16Text(std::uint16_t reg) {
     return FormatText("%d", static_cast<int>(reg));
 }
-std::uint16_t IndexerRegister(std::string_view text) {
-    return ParseLow16(text);
+std::string Signed16Text(std::uint16_t reg) {
+    return FormatText("%d", static_cast<std::int16_t>(reg));
 }
-bool IsAcceptedIndexer(std::uint16_t reg) {
-    return reg == 1 || reg == 2 || reg == 4 || reg == 8 || reg == 16 || reg == 32 || reg == 64 || reg == 128;
+std::uint16_t Low16Register(std::string_view text) {
+    return ParseLow16(text);
 }
 
-std::string DriveBaudText(std::uint16_t reg) {
-    return FormatText("%d", static_cast<int>(reg));
+std::string Int32Text(std::uint16_t high, std::uint16_t low) {
+    return FormatText("%d", static_cast<std::int32_t>(JoinWords(high, low)));
 }
-std::uint16_t DriveBaudRegister(std::string_view text) {
-    return ParseLow16(text);
+std::uint32_t Int32Value(std::string_view text) {
+    return static_cast<std::uint32_t>(ParseInt(text));
+}
+
+bool IsAcceptedIndexer(std::uint16_t reg) {
+    return reg == 1 || reg == 2 || reg == 4 || reg == 8 || reg == 16 || reg == 32 || reg == 64 || reg == 128;
 }
 bool IsAcceptedDriveBaud(std::uint16_t reg) {
     return reg == 2400 || reg == 4800 || reg == 9600 || reg == 19200 || reg == 38400;
 }
 
-std::string StepCountText(std::uint16_t high, std::uint16_t low) {
-    return FormatText("%d", static_cast<std::int32_t>(JoinWords(high, low)));
-}
-std::uint32_t StepCountValue(std::string_view text) {
-    return static_cast<std::uint32_t>(ParseInt(text));
-}
-
-std::string StaticCurrentText(std::uint16_t reg) {
-    return FormatText("%d", static_cast<std::int16_t>(reg));
-}
-std::uint16_t StaticCurrentRegister(std::string_view text) {
-    return ParseLow16(text);
-}
-
-int DropRatioPercent(float fraction) {
+int PercentOf(float fraction) {
     const float product = fraction * 100.0f; // single precision, as the drive's own display computes it
     if (std::isnan(product))
         return 0;
@@ -63,11 +53,11 @@ int DropRatioPercent(float fraction) {
     return static_cast<int>(nearest);
 }
 
-std::string DropRatioText(float fraction) {
-    return FormatText("%d", DropRatioPercent(fraction));
+std::string PercentText(float fraction) {
+    return FormatText("%d", PercentOf(fraction));
 }
 
-float DropRatioValue(std::string_view text) {
+float PercentValue(std::string_view text) {
     return static_cast<float>(static_cast<double>(ParseFloat(text)) / 100.0);
 }
 

@@ -7,23 +7,23 @@
 
 namespace vexlor {
 
-const FieldEncoding kLow8Encoding = {
-    1, false, [](std::uint32_t v) { return DeviceAddrText(static_cast<std::uint16_t>(v)); },
-    [](std::string_view t) -> std::uint32_t { return DeviceAddrRegister(t); }};
+const FieldEncoding kLow8Encoding = {1, false,
+                                     [](std::uint32_t v) { return Low8Text(static_cast<std::uint16_t>(v)); },
+                                     [](std::string_view t) -> std::uint32_t { return Low8Register(t); }};
 const FieldEncoding kU16Encoding = {
-    1, false, [](std::uint32_t v) { return IndexerText(static_cast<std::uint16_t>(v)); },
-    [](std::string_view t) -> std::uint32_t { return IndexerRegister(t); }};
+    1, false, [](std::uint32_t v) { return Unsigned16Text(static_cast<std::uint16_t>(v)); },
+    [](std::string_view t) -> std::uint32_t { return Low16Register(t); }};
 const FieldEncoding kI16Encoding = {
-    1, false, [](std::uint32_t v) { return StaticCurrentText(static_cast<std::uint16_t>(v)); },
-    [](std::string_view t) -> std::uint32_t { return StaticCurrentRegister(t); }};
+    1, false, [](std::uint32_t v) { return Signed16Text(static_cast<std::uint16_t>(v)); },
+    [](std::string_view t) -> std::uint32_t { return Low16Register(t); }};
 const FieldEncoding kI32Encoding = {2, false,
-                                    [](std::uint32_t v) { return StepCountText(HighWord(v), LowWord(v)); },
-                                    [](std::string_view t) { return StepCountValue(t); }};
+                                    [](std::uint32_t v) { return Int32Text(HighWord(v), LowWord(v)); },
+                                    [](std::string_view t) { return Int32Value(t); }};
 const FieldEncoding kFloatEncoding = {2, true, [](std::uint32_t v) { return SpeedText(FloatFromBits(v)); },
                                       [](std::string_view t) { return FloatBits(SpeedValue(t)); }};
 const FieldEncoding kPercentEncoding = {2, true,
-                                        [](std::uint32_t v) { return DropRatioText(FloatFromBits(v)); },
-                                        [](std::string_view t) { return FloatBits(DropRatioValue(t)); }};
+                                        [](std::uint32_t v) { return PercentText(FloatFromBits(v)); },
+                                        [](std::string_view t) { return FloatBits(PercentValue(t)); }};
 
 namespace {
 
@@ -125,9 +125,8 @@ void ShowDropCurrentLabel(int block, const std::uint8_t *frame, ParameterForm &f
     const ParameterField *rpm = FieldOfMember(&F::m_strDropRpm);
     if (BlockOfField(*ratio) != block)
         return;
-    form.dropCurrentLabel =
-        DropCurrentLabelText(FloatFromBits(WordsOf(*rpm, block, frame)),
-                             DropRatioPercent(FloatFromBits(WordsOf(*ratio, block, frame))));
+    form.dropCurrentLabel = DropCurrentLabelText(FloatFromBits(WordsOf(*rpm, block, frame)),
+                                                 PercentOf(FloatFromBits(WordsOf(*ratio, block, frame))));
 }
 
 } // namespace

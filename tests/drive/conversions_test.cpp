@@ -28,24 +28,24 @@ TEST_P(RegisterToText, ShowsTheFormText) {
 INSTANTIATE_TEST_SUITE_P(
     EveryRegister, RegisterToText,
     ::testing::Values(
-        ToTextCase{"DeviceAddrLowByteOnly", [] { return DeviceAddrText(0x0105); }, "5"},
-        ToTextCase{"DeviceAddrFF", [] { return DeviceAddrText(0x00FF); }, "255"},
-        ToTextCase{"Indexer16", [] { return IndexerText(16); }, "16"},
-        ToTextCase{"IndexerUnsigned", [] { return IndexerText(0xFFFF); }, "65535"},
-        ToTextCase{"Baud38400", [] { return DriveBaudText(0x9600); }, "38400"},
-        ToTextCase{"Baud9600", [] { return DriveBaudText(9600); }, "9600"},
-        ToTextCase{"StepsMinusOne", [] { return StepCountText(0xFFFF, 0xFFFF); }, "-1"},
-        ToTextCase{"Steps20000", [] { return StepCountText(0x0000, 0x4E20); }, "20000"},
-        ToTextCase{"StepsHighWordFirst", [] { return StepCountText(0x0001, 0x0000); }, "65536"},
-        ToTextCase{"StepsMin", [] { return StepCountText(0x8000, 0x0000); }, "-2147483648"},
-        ToTextCase{"StaticCurrentSigned", [] { return StaticCurrentText(0xFFFF); }, "-1"},
-        ToTextCase{"StaticCurrent50", [] { return StaticCurrentText(50); }, "50"},
-        ToTextCase{"DropRatio70", [] { return DropRatioText(FloatFromBits(0x3F333333)); }, "70"},
-        ToTextCase{"DropRatio100", [] { return DropRatioText(FloatFromBits(0x3F800000)); }, "100"},
-        ToTextCase{"DropRatio30", [] { return DropRatioText(FloatFromBits(0x3E99999A)); }, "30"},
-        ToTextCase{"DropRatio53Nearest", [] { return DropRatioText(FloatFromBits(0x3F07AE14)); }, "53"},
-        ToTextCase{"DropRatioNaNShowsZero", [] { return DropRatioText(FloatFromBits(0x7FC00000)); }, "0"},
-        ToTextCase{"DropRatioHugeClamps", [] { return DropRatioText(FloatFromBits(0x7F7FFFFF)); },
+        ToTextCase{"DeviceAddrLowByteOnly", [] { return Low8Text(0x0105); }, "5"},
+        ToTextCase{"DeviceAddrFF", [] { return Low8Text(0x00FF); }, "255"},
+        ToTextCase{"Indexer16", [] { return Unsigned16Text(16); }, "16"},
+        ToTextCase{"IndexerUnsigned", [] { return Unsigned16Text(0xFFFF); }, "65535"},
+        ToTextCase{"Baud38400", [] { return Unsigned16Text(0x9600); }, "38400"},
+        ToTextCase{"Baud9600", [] { return Unsigned16Text(9600); }, "9600"},
+        ToTextCase{"StepsMinusOne", [] { return Int32Text(0xFFFF, 0xFFFF); }, "-1"},
+        ToTextCase{"Steps20000", [] { return Int32Text(0x0000, 0x4E20); }, "20000"},
+        ToTextCase{"StepsHighWordFirst", [] { return Int32Text(0x0001, 0x0000); }, "65536"},
+        ToTextCase{"StepsMin", [] { return Int32Text(0x8000, 0x0000); }, "-2147483648"},
+        ToTextCase{"StaticCurrentSigned", [] { return Signed16Text(0xFFFF); }, "-1"},
+        ToTextCase{"StaticCurrent50", [] { return Signed16Text(50); }, "50"},
+        ToTextCase{"DropRatio70", [] { return PercentText(FloatFromBits(0x3F333333)); }, "70"},
+        ToTextCase{"DropRatio100", [] { return PercentText(FloatFromBits(0x3F800000)); }, "100"},
+        ToTextCase{"DropRatio30", [] { return PercentText(FloatFromBits(0x3E99999A)); }, "30"},
+        ToTextCase{"DropRatio53Nearest", [] { return PercentText(FloatFromBits(0x3F07AE14)); }, "53"},
+        ToTextCase{"DropRatioNaNShowsZero", [] { return PercentText(FloatFromBits(0x7FC00000)); }, "0"},
+        ToTextCase{"DropRatioHugeClamps", [] { return PercentText(FloatFromBits(0x7F7FFFFF)); },
                    "2147483647"},
         ToTextCase{"Speed300", [] { return SpeedText(FloatFromBits(0x43960000)); }, "300.0"},
         ToTextCase{"SpeedZero", [] { return SpeedText(0.0f); }, "0.0"},
@@ -71,20 +71,20 @@ TEST_P(TextToRegister, WritesTheValue) {
 INSTANTIATE_TEST_SUITE_P(
     EveryRegister, TextToRegister,
     ::testing::Values(
-        ToRegisterCase{"DeviceAddrLow8", [] { return DeviceAddrRegister("300"); }, 44},
-        ToRegisterCase{"DeviceAddr5", [] { return DeviceAddrRegister(" 5"); }, 5},
-        ToRegisterCase{"IndexerLow16", [] { return IndexerRegister("65537"); }, 1},
-        ToRegisterCase{"BaudLow16", [] { return DriveBaudRegister("103936"); }, 38400},
-        ToRegisterCase{"BaudNoNumber", [] { return DriveBaudRegister("fast"); }, 0},
-        ToRegisterCase{"StepsMinusOne", [] { return StepCountValue("-1"); }, 0xFFFFFFFFu},
-        ToRegisterCase{"Steps20000", [] { return StepCountValue("20000"); }, 0x00004E20u},
-        ToRegisterCase{"StaticCurrentMinusOne", [] { return StaticCurrentRegister("-1"); }, 0xFFFF},
+        ToRegisterCase{"DeviceAddrLow8", [] { return Low8Register("300"); }, 44},
+        ToRegisterCase{"DeviceAddr5", [] { return Low8Register(" 5"); }, 5},
+        ToRegisterCase{"IndexerLow16", [] { return Low16Register("65537"); }, 1},
+        ToRegisterCase{"BaudLow16", [] { return Low16Register("103936"); }, 38400},
+        ToRegisterCase{"BaudNoNumber", [] { return Low16Register("fast"); }, 0},
+        ToRegisterCase{"StepsMinusOne", [] { return Int32Value("-1"); }, 0xFFFFFFFFu},
+        ToRegisterCase{"Steps20000", [] { return Int32Value("20000"); }, 0x00004E20u},
+        ToRegisterCase{"StaticCurrentMinusOne", [] { return Low16Register("-1"); }, 0xFFFF},
         ToRegisterCase{"Speed300", [] { return FloatBits(SpeedValue("300")); }, 0x43960000u},
         ToRegisterCase{"SpeedZero", [] { return FloatBits(SpeedValue("")); }, 0x00000000u},
-        ToRegisterCase{"DropRatio70", [] { return FloatBits(DropRatioValue("70")); }, 0x3F333333u},
-        ToRegisterCase{"DropRatio100", [] { return FloatBits(DropRatioValue("100")); }, 0x3F800000u},
-        ToRegisterCase{"DropRatio30", [] { return FloatBits(DropRatioValue("30")); }, 0x3E99999Au},
-        ToRegisterCase{"DropRatio53", [] { return FloatBits(DropRatioValue("53")); }, 0x3F07AE14u}),
+        ToRegisterCase{"DropRatio70", [] { return FloatBits(PercentValue("70")); }, 0x3F333333u},
+        ToRegisterCase{"DropRatio100", [] { return FloatBits(PercentValue("100")); }, 0x3F800000u},
+        ToRegisterCase{"DropRatio30", [] { return FloatBits(PercentValue("30")); }, 0x3E99999Au},
+        ToRegisterCase{"DropRatio53", [] { return FloatBits(PercentValue("53")); }, 0x3F07AE14u}),
     [](const auto &p) { return std::string(p.param.name); });
 
 TEST(SaveChecks, OnlyTheListedSubdivisionsAndRatesPass) {
@@ -100,14 +100,14 @@ TEST(SaveChecks, OnlyTheListedSubdivisionsAndRatesPass) {
 TEST(DropRatio, EveryWholePercentReadsBackAsTyped) {
     for (int percent = 0; percent <= 100; ++percent) {
         const std::string typed = std::to_string(percent);
-        EXPECT_EQ(DropRatioText(DropRatioValue(typed)), typed);
+        EXPECT_EQ(PercentText(PercentValue(typed)), typed);
     }
 }
 
 TEST(DropRatio, NearestPercentOfFractionsInBetween) {
-    EXPECT_EQ(DropRatioPercent(0.594f), 59);
-    EXPECT_EQ(DropRatioPercent(0.596f), 60);
-    EXPECT_EQ(DropRatioPercent(-0.3f), -30);
+    EXPECT_EQ(PercentOf(0.594f), 59);
+    EXPECT_EQ(PercentOf(0.596f), 60);
+    EXPECT_EQ(PercentOf(-0.3f), -30);
 }
 
 TEST(FloatWords, HighWordInTheLowerRegister) {
