@@ -78,6 +78,8 @@ bool CMyVexlorToolDlg::OnInitDialog() {
     // A failed write on the open port is reported to the operator in a message box.
     SetWriteErrorNotifier([](const std::string &text) { ui::MessageBox(text); });
     m_notifierInstalled = true;
+    // The traffic window shows the frames from the start, also those before its first opening.
+    m_wndTraffic.StartRecording();
     return true;
 }
 

@@ -16,18 +16,18 @@ const ui::DialogTemplate &TrafficTemplate() {
     static const ui::DialogTemplate dialog{
         1200,
         "通信监视",
-        520,
+        600,
         250,
         "MS Shell Dlg",
         8,
         kMonitorFrames,
         {
-            {id::kList, ControlKind::ListView, "", 4, 4, 512, 222, kTab | ui::style::kSunkenEdge},
+            {id::kList, ControlKind::ListView, "", 4, 4, 592, 222, kTab | ui::style::kSunkenEdge},
             {id::kPause, ControlKind::PushButton, "暂停", 4, 231, 50, 14, kTab},
             {id::kClear, ControlKind::PushButton, "清除", 58, 231, 50, 14, kTab},
             {id::kSave, ControlKind::PushButton, "保存…", 112, 231, 50, 14, kTab},
-            {id::kStatus, ControlKind::Label, "", 168, 234, 290, 8, 0},
-            {ui::kIdCancel, ControlKind::PushButton, "关闭", 466, 231, 50, 14, kTab},
+            {id::kStatus, ControlKind::Label, "", 168, 234, 370, 8, 0},
+            {ui::kIdCancel, ControlKind::PushButton, "关闭", 546, 231, 50, 14, kTab},
         }};
     return dialog;
 }
@@ -48,18 +48,22 @@ CTrafficWnd::~CTrafficWnd() {
         SetSerialBackend(m_wrapped);
 }
 
+void CTrafficWnd::StartRecording() {
+    if (m_tap)
+        return;
+    m_wrapped = &CurrentSerialBackend();
+    m_tap = std::make_unique<TrafficTap>(*m_wrapped, m_rows);
+    SetSerialBackend(m_tap.get());
+}
+
 void CTrafficWnd::Open() {
-    if (!m_tap) {
-        m_wrapped = &CurrentSerialBackend();
-        m_tap = std::make_unique<TrafficTap>(*m_wrapped, m_rows);
-        SetSerialBackend(m_tap.get());
-    }
+    StartRecording();
     MonitorWindow::Open();
 }
 
 void CTrafficWnd::SetUpList() {
     // The list shows the texts in the shown language (the layer translates captions and cells).
-    ui::ListSetColumns(*this, id::kList, {{"时间", 56}, {"方向", 30}, {"数据", 190}, {"解码", 230}},
+    ui::ListSetColumns(*this, id::kList, {{"时间", 56}, {"方向", 30}, {"数据", 250}, {"解码", 250}},
                        ui::ListRows{[this](int row, int column) { return CellText(row, column); },
                                     [this](int row) -> std::optional<ui::Colour> {
                                         if (row >= 0 && static_cast<std::size_t>(row) < m_rows.Size() &&

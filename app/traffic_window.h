@@ -3,8 +3,8 @@
 // debug console send or receive, with a millisecond time stamp, direction, hex bytes and the decoded
 // summary of vexlorctl --log; no reply and CRC failures are rows of their own, in red. The last 10 000
 // rows; Pause, Clear, Save (in the --log format). The frames come from a traffic tap on the serial
-// backend seam, installed at the first opening and kept for the rest of the run, so the transactions
-// are unchanged and frames are kept while the window is closed.
+// backend seam, installed when the main window starts (or at the first opening) and kept for the rest
+// of the run, so the transactions are unchanged and frames are kept while the window is closed.
 
 #include "app/monitor_window_common.h"
 #include "app/traffic_rows.h"
@@ -34,7 +34,9 @@ class CTrafficWnd : public MonitorWindow {
     CTrafficWnd();
     ~CTrafficWnd() override;
 
-    // Installs the tap (once), then builds and shows the window.
+    // Installs the tap on the serial seam (once; nothing when it is there).
+    void StartRecording();
+    // StartRecording, then builds and shows the window.
     void Open();
 
     void OnBnClickedPause();

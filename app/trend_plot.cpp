@@ -71,6 +71,16 @@ void Legend(Canvas &c, int x, int y, const TrendPlotTexts &texts) {
 
 } // namespace
 
+std::chrono::seconds TrendShownSpan(const TrendSamples &samples, TrendClock::time_point end) {
+    using std::chrono::seconds;
+    const seconds age =
+        samples.Empty() ? seconds(0) : std::chrono::ceil<seconds>(end - samples.Samples().front().when);
+    for (const seconds span : {seconds(60), seconds(120), seconds(300)})
+        if (age <= span)
+            return span;
+    return std::chrono::duration_cast<seconds>(kTrendSpan);
+}
+
 TrendAxis NiceAxis(double lo, double hi, int wantedTicks) {
     if (!(hi > lo)) {
         // A flat series: a band around its value.
@@ -106,12 +116,14 @@ void PaintTrend(Canvas &c, const TrendSamples &samples, TrendClock::time_point e
     if (!all.empty()) {
         const Range cur = RangeOf(all, [](const TrendSample &s) { return double(s.values.currentPos); });
         const Range obj = RangeOf(all, [](const TrendSample &s) { return double(s.values.objectPos); });
-        steps = NiceAxis(std::min(cur.lo, obj.lo), std::max(cur.hi, obj.hi), 5);
+        // A little room above and below, so no series runs along the frame.
+        const double lo = std::min(cur.lo, obj.lo), hi = std::max(cur.hi, obj.hi);
+        steps = NiceAxis(lo - (hi - lo) * 0.04, hi + (hi - lo) * 0.04, 5);
         const Range r = RangeOf(all, [](const TrendSample &s) {
             const double v = s.values.objectRpm;
             return std::isfinite(v) ? v : 0.0;
         });
-        rpm = NiceAxis(std::min(0.0, r.lo), std::max(0.0, r.hi), 5);
+        rpm = NiceAxis(std::min(0.0, r.lo * 1.04), std::max(0.0, r.hi * 1.04), 5);
     }
 
     // Grid and value labels: steps on the left, rpm on the right.
@@ -126,15 +138,22 @@ void PaintTrend(Canvas &c, const TrendSamples &samples, TrendClock::time_point e
         const int y = RowOf(v, rpm, top, bottom);
         c.Text(right + 4, y - line / 2, AxisNumber(v, rpm.step), kTrendRpmColour, TextAlign::Left);
     }
-    // Time: a line every minute, labelled in minutes before the right edge.
-    const double spanMs = std::chrono::duration<double, std::milli>(kTrendSpan).count();
-    const int minutes = static_cast<int>(kTrendSpan.count());
-    for (int m = 0; m <= minutes; ++m) {
-        const int x = left + static_cast<int>(std::lround(double(right - left) * m / minutes));
+    // Time: ten grid lines over the span shown, every other one labelled with its age.
+    const std::chrono::seconds span = TrendShownSpan(samples, end);
+    const double spanMs = std::chrono::duration<double, std::milli>(span).count();
+    const long long spanS = span.count();
+    for (int m = 0; m <= 10; ++m) {
+        const int x = left + static_cast<int>(std::lround(double(right - left) * m / 10));
         c.Line(x, top, x, bottom, kGrid);
         if (m % 2 == 0) {
-            char label[16];
-            std::snprintf(label, sizeof label, m == minutes ? "0" : "-%d 分", minutes - m);
+            const long long age = spanS * (10 - m) / 10;
+            char label[40];
+            if (age == 0)
+                std::snprintf(label, sizeof label, "0");
+            else if (spanS < 300)
+                std::snprintf(label, sizeof label, "-%lld 秒", age);
+            else
+                std::snprintf(label, sizeof label, "-%lld 分", age / 60);
             c.Text(x, bottom + 4, label, kAxisText, TextAlign::Centre);
         }
     }
@@ -145,7 +164,7 @@ void PaintTrend(Canvas &c, const TrendSamples &samples, TrendClock::time_point e
         return;
     }
     // The series, one point per poll (at most a few per pixel column over ten minutes).
-    const TrendClock::time_point start = end - kTrendSpan;
+    const TrendClock::time_point start = end - span;
     std::vector<CanvasPoint> current, object, speed;
     current.reserve(all.size());
     object.reserve(all.size());

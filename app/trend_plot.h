@@ -1,7 +1,8 @@
 #pragma once
 // The trend plot, written once against the window layer's canvas (ui/canvas.h): current and target
 // position in steps on the left axis, the target speed in rpm on the right axis, against the last ten
-// minutes up to end (the right edge), with a grid, axis labels and a legend.
+// minutes up to end (the right edge; a shorter span while the polls are younger, TrendShownSpan), with a
+// grid, axis labels and a legend.
 
 #include "app/trend_samples.h"
 #include "ui/canvas.h"
@@ -26,6 +27,10 @@ constexpr ui::Colour kTrendRpmColour{0, 150, 60};
 
 void PaintTrend(ui::Canvas &canvas, const TrendSamples &samples, TrendClock::time_point end,
                 const TrendPlotTexts &texts);
+
+// The time span the plot shows up to end: ten minutes once the polls go back that far; before that the
+// shortest of 1, 2 and 5 minutes that holds them all, so a fresh plot is not a line at the right edge.
+std::chrono::seconds TrendShownSpan(const TrendSamples &samples, TrendClock::time_point end);
 
 // An axis of "nice" ticks (1, 2 or 5 times a power of ten) that covers lo..hi.
 struct TrendAxis {

@@ -121,6 +121,7 @@ constexpr WindowTextRow kRows[] = {
     {"目标速度", "ObjectRpm"},
     {"步", "steps"},
     {"-{1} 分", "-{1} min"},
+    {"-{1} 秒", "-{1} s"},
     {"尚无查询数据 (勾选\"查询运行参数\")", "No polls yet (check \"Poll\")"},
     {"{1} 次查询, 已暂停", "{1} polls, paused"},
     {"{1} 次查询", "{1} polls"},

@@ -132,6 +132,21 @@ TEST_F(TrendWindowTest, PauseDropsPollsAndFreezesTheTimeAxisClearEmpties) {
               canvas.texts.end());
 }
 
+TEST(TrendSpanTest, ShowsTheShortestSpanThatHoldsThePolls) {
+    const TrendClock::time_point end = TrendClock::now();
+    const struct {
+        std::chrono::seconds age;
+        std::chrono::seconds span;
+    } cases[] = {{0s, 60s}, {60s, 60s}, {61s, 120s}, {150s, 300s}, {300s, 300s}, {301s, 600s}, {600s, 600s}};
+    for (const auto &c : cases) {
+        TrendSamples samples;
+        samples.Add(end - c.age, Values(0, 0, 0.0f));
+        samples.Add(end, Values(0, 0, 0.0f));
+        EXPECT_EQ(TrendShownSpan(samples, end), c.span) << c.age.count();
+    }
+    EXPECT_EQ(TrendShownSpan(TrendSamples{}, end), 60s);
+}
+
 TEST_F(TrendWindowTest, KeepsTenMinutesOfPolls) {
     const auto t0 = TrendClock::now() - 20min;
     TrendSamples samples;
