@@ -140,15 +140,19 @@ std::string Serialise(const IniText &ini) {
     return out;
 }
 
-// The file that a write replaces: the target of a symbolic link, else the path itself.
+// The file that a write replaces: the path itself, or the target of a symbolic link when that is a
+// regular file of this user. A link to anything else (a file of another user, a device, a folder, a
+// link into /etc, a dangling link) is left alone: empty, and the write does not happen.
 std::string WriteTarget(const std::string &path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved))
-            return resolved;
-    }
-    return path;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    struct stat target {};
+    if (!::realpath(path.c_str(), resolved) || ::stat(resolved, &target) != 0 || !S_ISREG(target.st_mode) ||
+        target.st_uid != ::geteuid())
+        return {};
+    return resolved;
 }
 
 mode_t CurrentUmask() {
@@ -157,8 +161,12 @@ mode_t CurrentUmask() {
     return mask;
 }
 
+// Replaces the file atomically: a fresh temporary file in the same folder (mkstemp: a new name, never
+// through a link), flushed, then renamed over the old one.
 bool ReplaceFile(const std::string &path, const std::string &data) {
     const std::string target = WriteTarget(path);
+    if (target.empty())
+        return false;
     std::string temp = target + ".tmp-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)

@@ -21,8 +21,9 @@ std::string IniReadString(const std::string &path, std::string_view section, std
 // end of its section, a new section at the end of the file; every other line is kept as it was. The file
 // is created by the first write. The new file replaces the old one in one step (a temporary file in the
 // same folder, renamed over it), so a crash leaves either the old or the new file. A file reached
-// through a symbolic link is written at the link's target. Returns false when the file could not be
-// written (the old file is then untouched).
+// through a symbolic link is written at the link's target only when that is a regular file of this
+// user; a link to anything else is left alone and nothing is written. Returns false when the file could
+// not be written (the old file is then untouched).
 bool IniWriteString(const std::string &path, std::string_view section, std::string_view key,
                     std::string_view value);
 

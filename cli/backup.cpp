@@ -42,13 +42,15 @@ std::string BackupFileName(int slave, const std::string &utcCompact, int suffix)
 }
 
 std::string WriteBackupFile(const std::string &folder, int slave, const std::string &utcCompact,
-                            const std::string &text, std::string &error) {
+                            const std::string &text, std::string &error, std::string *warning) {
     if (folder.empty()) {
         error = std::string("no backup folder: ") + platform::NoFolderReason();
         return {};
     }
     if (!MakeFolders(folder, error))
         return {};
+    if (const std::string why = platform::RestrictToOwner(folder); !why.empty() && warning)
+        *warning = why;
     const std::string temporary = platform::WriteTemporary(folder, text, error);
     if (temporary.empty())
         return {};

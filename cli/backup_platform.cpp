@@ -61,6 +61,17 @@ bool MakeFolder(const std::string &folder, std::string &error) {
     return false;
 }
 
+std::string RestrictToOwner(const std::string &folder) {
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0 || (st.st_mode & 077) == 0)
+        return {};
+    if (st.st_uid != geteuid())
+        return folder + " belongs to another user and others may read it: backups there are not private";
+    if (chmod(folder.c_str(), 0700) != 0)
+        return SystemError("others may read " + folder + " and it cannot be made private");
+    return {};
+}
+
 bool IsFolder(const std::string &path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -26,6 +26,11 @@ bool IsRoot(const std::string &part);
 // as it is and counts as success. On failure error says why.
 bool MakeFolder(const std::string &folder, std::string &error);
 
+// Makes the backup folder itself readable by its owner only (0700 on POSIX) when it is wider, e.g.
+// after an older tool or the operator created it. Returns a warning for the operator when that is not
+// possible (the folder belongs to someone else, chmod failed), else "". Nothing to do on Windows.
+std::string RestrictToOwner(const std::string &folder);
+
 // True when path is an existing folder.
 bool IsFolder(const std::string &path);
 

@@ -48,6 +48,10 @@ bool MakeFolder(const std::string &folder, std::string &error) {
     return false;
 }
 
+std::string RestrictToOwner(const std::string &) {
+    return {}; // the folder under the user's profile inherits its rights
+}
+
 bool IsFolder(const std::string &path) {
     const DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

@@ -65,7 +65,11 @@ bool BackUpDrive(CliContext &ctx, std::string *backupPath) {
     }
     const std::string text = ParameterFileJson(form, ctx.slave(), UtcTimestampNow(), &words).dump(2) + "\n";
     std::string error;
-    const std::string path = WriteBackupFile(BackupFolder(), ctx.slave(), UtcCompactNow(), text, error);
+    std::string warning;
+    const std::string path =
+        WriteBackupFile(BackupFolder(), ctx.slave(), UtcCompactNow(), text, error, &warning);
+    if (!warning.empty())
+        std::cerr << "warning: " << warning << std::endl;
     if (path.empty()) {
         ctx.Fail(kExitDriveFailed, "no backup: " + error + kNothingChanged);
         return false;

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace vexlor::app {
 namespace {
@@ -99,6 +101,37 @@ TEST_F(IniFileTest, WritesThroughASymbolicLink) {
     ASSERT_TRUE(IniWriteString(path, "PortConfig", "port", "8"));
     EXPECT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_EQ(IniReadString(target, "PortConfig", "port"), "8");
+}
+
+// A config.ini that is a link is followed only to a regular file of this user; anything else is left
+// as it is and the write fails (the window then carries on without a word, as the settings file
+// functions do on any failure). Each case: where the link leads, and that the target kept its bytes.
+TEST_F(IniFileTest, ALinkIsFollowedOnlyToARegularFileOfThisUser) {
+    const std::string foreign = scratch.File("foreign.ini");
+    std::ofstream(foreign, std::ios::binary) << "[PortConfig]\r\nport=3\r\n";
+    ASSERT_EQ(::chown(foreign.c_str(), ::geteuid() == 0 ? 65534 : ::geteuid(), static_cast<gid_t>(-1)), 0);
+    std::filesystem::create_directories(scratch.File("folder"));
+    struct Case {
+        std::string target;
+        bool checkUnchanged;
+    };
+    std::vector<Case> cases = {
+        {"/dev/null", false}, {scratch.File("folder"), false}, {scratch.File("gone.ini"), false}};
+    if (::geteuid() == 0) // only root can give a file away
+        cases.push_back({foreign, true});
+    for (const Case &c : cases) {
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink(c.target, path);
+        EXPECT_FALSE(IniWriteString(path, "PortConfig", "port", "8")) << c.target;
+        EXPECT_TRUE(std::filesystem::is_symlink(path)) << c.target;
+        if (c.checkUnchanged) {
+            EXPECT_EQ(IniReadString(c.target, "PortConfig", "port"), "3");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch.File("gone.ini")));
+    // Nothing left behind in either folder.
+    for (const auto &entry : std::filesystem::directory_iterator(scratch.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(IniFileTest, UnwritableFolderFailsAndChangesNothing) {

@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +49,31 @@ TEST(BackupFile, CreatesAPrivateFolderAndNeverOverwrites) {
     struct stat st {};
     ASSERT_EQ(stat(first.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0077, 0u); // only the owner reads a backup
+}
+
+// A backup folder that exists with wider rights (made by hand, or by an older tool) is made private;
+// one of another user that cannot be is reported, and the backup still written.
+TEST(BackupFile, AnExistingWiderFolderIsMadePrivateOrWarned) {
+    test::ScratchDir dir;
+    const std::string folder = dir.File("backups");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    std::string error, warning;
+    EXPECT_FALSE(WriteBackupFile(folder, 1, "20240501T123456Z", "x\n", error, &warning).empty()) << error;
+    EXPECT_EQ(warning, "");
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    if (geteuid() != 0)
+        return; // only root can hand a folder to another user
+    const std::string foreign = dir.File("foreign");
+    ASSERT_EQ(mkdir(foreign.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(foreign.c_str(), 0777), 0);
+    ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(WriteBackupFile(foreign, 1, "20240501T123456Z", "x\n", error, &warning).empty()) << error;
+    EXPECT_EQ(warning,
+              foreign + " belongs to another user and others may read it: backups there are not private");
 }
 
 TEST(BackupFile, ReportsAFolderItCannotCreate) {
