@@ -1,11 +1,11 @@
 // Makes the screenshots of docs/ from the real windows: the main window (both languages) after a read
 // from the simulator with polling on and the motor moving, its context menu, the debug console, and the
-// windows beyond the described ones (trend, traffic). Run by scripts/screenshots under Xvfb:
+// windows beyond the described ones (trend, traffic, ports). Run by scripts/screenshots under Xvfb:
 //
 //   vexlor-screenshots OUTPUT_DIR
 //
-// Each window is saved as OUTPUT_DIR/<name>-<language>.png (language zh or en). A window still to come
-// (Ports) gets its line in Shoot() once it exists on main.
+// Each window is saved as OUTPUT_DIR/<name>-<language>.png (language zh or en); a new window gets its
+// lines in Shoot().
 #include "app/debug_console_template.h"
 #include "app/display_language.h"
 #include "app/main_dialog.h"
@@ -20,6 +20,7 @@
 #include "ui/test_window_view.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -41,9 +42,12 @@ void Save(ui::Dialog &window, const std::string &path, bool withPopup = false) {
     }
 }
 
+// The simulator's line is COM3 of a port folder of the run's own.
+constexpr int kSimCom = 3;
+
 // The main window on the simulator's line: parameters read, polling on, the motor running forward.
-void Connect(CMyVexlorToolDlg &main, const std::string &devicePath) {
-    Type(main, kIdPortCombo, devicePath);
+void Connect(CMyVexlorToolDlg &main) {
+    ui::test::Choose(main, kIdPortCombo, kSimCom - 1);
     Click(main, kIdOpenClose);
     Click(main, kIdReadParams);
     Type(main, kIdMoveSteps, "40000");
@@ -62,7 +66,7 @@ void Shoot(const std::string &dir, const std::string &language, test::SimProcess
         g_ok = false;
         return;
     }
-    Connect(main, sim.devicePath());
+    Connect(main);
     Save(main, dir + "/main" + suffix);
 
     // The context menu, opened with a right click on the run-state labels (they let the click through
@@ -101,6 +105,12 @@ void Shoot(const std::string &dir, const std::string &language, test::SimProcess
     Save(main.m_wndTraffic, dir + "/traffic" + suffix);
     main.m_wndTraffic.DestroyWindow();
 
+    // The port table: the simulator's COM3 link and the machine's own devices.
+    main.OnPorts();
+    ui::ProcessEventsFor(500);
+    Save(main.m_wndPorts, dir + "/ports" + suffix);
+    main.m_wndPorts.DestroyWindow();
+
     Click(main, kIdPolling);
     Click(main, kIdStop);
     Click(main, kIdOpenClose);
@@ -125,7 +135,10 @@ int main(int argc, char **argv) {
     vexlor::test::ScratchDir scratch; // config.ini of the runs
     if (chdir(scratch.path().c_str()) != 0)
         return 1;
-    vexlor::test::SimProcess sim({"--state", scratch.File("flash.txt")});
+    // The port folder of the run (the simulator links itself there as COM3), not the user's.
+    setenv("XDG_CONFIG_HOME", scratch.path().c_str(), 1);
+    vexlor::test::SimProcess sim(
+        {"--state", scratch.File("flash.txt"), "--com", std::to_string(vexlor::app::kSimCom)});
     for (const char *language : {"zh", "en"})
         vexlor::app::Shoot(dir, language, sim);
     vexlor::app::ShowLanguage(vexlor::app::Language::Chinese);
