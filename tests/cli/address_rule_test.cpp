@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace vexlor {
 namespace {
 
@@ -120,6 +122,51 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"247-249", kAny, 0, {247, 248, 249}, 0, {247, 248, 249}},
         AddressCase{"1,247", kNone, 0, {1, 247}, 0, {1, 247}},
         AddressCase{"1-3", kNone, 0, {1, 2, 3}, 0, {1, 2, 3}}));
+
+} // namespace
+} // namespace vexlor
+
+namespace vexlor {
+namespace {
+
+// The broadcast reaches every drive with one write and no answer; a command that needs answers, or
+// that would give every drive the same parameters and address, refuses it and sends nothing.
+TEST(BroadcastTest, OnlyASingleWriteGoesToEveryDrive) {
+    test::DrivePeer peer;
+    for (std::uint8_t a = 1; a <= 3; ++a)
+        peer.AddDrive(a);
+    test::ScratchDir dir;
+    test::CliProcess cli{dir};
+    const auto run = [&](std::vector<std::string> command) {
+        std::vector<std::string> args{"--port", peer.devicePath(), "--slave", "0", "--broadcast"};
+        args.insert(args.end(), command.begin(), command.end());
+        return cli.Run(args);
+    };
+    const test::CliRun read = cli.Run({"--port", peer.devicePath(), "--slave", "1", "read", "--json"});
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    std::ofstream(dir.File("file.json")) << read.out;
+    const test::Bytes seen = peer.Seen();
+    for (const std::vector<std::string> &refused : {std::vector<std::string>{"save", dir.File("file.json")},
+                                                    {"defaults"},
+                                                    {"compare", dir.File("file.json")},
+                                                    {"status"},
+                                                    {"read"}}) {
+        const test::CliRun r = run(refused);
+        EXPECT_EQ(r.exitCode, 2) << refused[0] << ": " << r.err;
+        EXPECT_NE(r.err.find("error: --slave 0: this command needs an answer"), std::string::npos)
+            << refused[0] << ": " << r.err;
+    }
+    EXPECT_EQ(peer.Seen(), seen) << "nothing sent";
+
+    const test::CliRun stop = run({"stop"});
+    EXPECT_EQ(stop.exitCode, 0) << stop.out << stop.err;
+    EXPECT_EQ(stop.out, "sent to every drive, no reply expected\n");
+    const test::Bytes after = peer.Seen();
+    EXPECT_EQ(test::Bytes(after.begin() + static_cast<std::ptrdiff_t>(seen.size()), after.end()),
+              test::WithCrc({0x00, 0x06, 0x07, 0xD1, 0x00, 0x01}));
+    for (std::uint8_t a = 1; a <= 3; ++a)
+        EXPECT_EQ(peer.Register(a, 2001), 1) << "drive " << int(a);
+}
 
 } // namespace
 } // namespace vexlor
