@@ -75,6 +75,10 @@ void AddGlobalOptions(CLI::App &cmd, GlobalOptions &options, GlobalOptionSet whi
                        &options.repeatGiven)
         ->group(kGroup);
     AddLogOption(cmd, options);
+    AddStrictIntOption(cmd, "--connect-timeout", options.connectTimeoutMs, 1, 600000,
+                       "tcp:// and mbtcp:// lines: how long the connect may take, in ms (default 3000)")
+        ->type_name("MS")
+        ->group(kGroup);
 }
 
 } // namespace vexlor::cli

@@ -12,19 +12,20 @@ class App;
 namespace vexlor::cli {
 
 struct GlobalOptions {
-    std::string port;         // COMn or a device path
-    std::string baudText;     // --baud as typed; checked strictly when a command opens the line
-    int baud = 9600;          // the checked rate (9600 until --baud is given and checked)
-    bool baudGiven = false;   // --baud was on the command line (scan's default list otherwise)
-    std::string slave = "1";  // one address or a list "1-3,7" (ForEachSlave; cli/slave_address.h)
-    bool slaveGiven = false;  // --slave was on the command line
-    bool broadcast = false;   // --broadcast: --slave 0 sends a write to every drive
-    bool anyAddress = false;  // --any-address: 248 to 255 are allowed
-    bool trace = false;       // print the echo lines
-    int repeat = 1;           // run a raw request this many times and summarise
-    bool repeatGiven = false; // --repeat was on the command line (only the raw requests take it)
-    std::string log;          // --log FILE: every request and reply, decoded ("-": standard output)
-    bool logGiven = false;    // --log was on the command line (an empty FILE is a usage error)
+    std::string port;            // COMn or a device path
+    std::string baudText;        // --baud as typed; checked strictly when a command opens the line
+    int baud = 9600;             // the checked rate (9600 until --baud is given and checked)
+    bool baudGiven = false;      // --baud was on the command line (scan's default list otherwise)
+    std::string slave = "1";     // one address or a list "1-3,7" (ForEachSlave; cli/slave_address.h)
+    bool slaveGiven = false;     // --slave was on the command line
+    bool broadcast = false;      // --broadcast: --slave 0 sends a write to every drive
+    bool anyAddress = false;     // --any-address: 248 to 255 are allowed
+    bool trace = false;          // print the echo lines
+    int repeat = 1;              // run a raw request this many times and summarise
+    bool repeatGiven = false;    // --repeat was on the command line (only the raw requests take it)
+    std::string log;             // --log FILE: every request and reply, decoded ("-": standard output)
+    bool logGiven = false;       // --log was on the command line (an empty FILE is a usage error)
+    int connectTimeoutMs = 3000; // --connect-timeout: how long a network line's connect may take
 };
 
 // read, save, defaults, the motion commands and status.
@@ -32,7 +33,7 @@ struct DriveArgs {
     bool json = false;
     bool noBackup = false;
     bool changeAddress = false; // save: the drive may end up at another address than --slave
-    bool slowDrain = false; // save --slow-drain: the window's discard read before the first request
+    bool slowDrain = false;     // save --slow-drain: the window's discard read before the first request
     std::string file;
     std::string value;
     int watchMs = 0;

@@ -8,6 +8,7 @@
 #include "common/text_number.h"
 #include "modbus/drive_exception.h"
 #include "modbus/transaction_status.h"
+#include "serial/network_backend.h"
 #include "serial/port_open_report.h"
 #include "serial/port_table.h"
 #include "serial/port_text.h"
@@ -109,6 +110,7 @@ bool CliContext::OpenLine(int baud) {
     }
     if (!InstallLog())
         return false;
+    SetNetworkConnectTimeout(std::chrono::milliseconds(options.connectTimeoutMs));
     const int slot = OpenPortByText(options.port, baud, nullptr);
     const PortOpenReport &report = LastPortOpenReport();
     if (slot < 0) {

@@ -148,30 +148,11 @@ TEST_F(NetworkLine, RefusedConnectFailsAtOnceWithTheReason) {
 }
 
 TEST_F(NetworkLine, ConnectThatHangsEndsAtTheTimeOut) {
-    // A listener that never accepts, with its queue full: the handshake of one more client is never
-    // answered.
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof a;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
-    ASSERT_EQ(::listen(listener, 0), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&a), &length), 0);
-    std::vector<int> fillers;
-    for (int i = 0; i < 8; ++i) { // fill the accept queue (non-blocking connects)
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        (void)::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        fillers.push_back(fd);
-    }
-    ::usleep(50000);
+    test::HangingListener hanging;
     SetNetworkConnectTimeout(std::chrono::milliseconds(400));
     const auto start = Clock::now();
-    const int slot = Open("mbtcp://127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
+    const int slot = Open("mbtcp://127.0.0.1:" + std::to_string(hanging.port()));
     const double took = MsSince(start);
-    for (const int fd : fillers)
-        ::close(fd);
-    ::close(listener);
     ASSERT_EQ(slot, -1);
     EXPECT_GE(took, 390);
     EXPECT_LT(took, 700);

@@ -181,6 +181,31 @@ SocatBridge::~SocatBridge() {
     }
 }
 
+HangingListener::HangingListener() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 ||
+        ::listen(listener_, 0) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr *>(&a), &length) != 0)
+        throw std::runtime_error("cannot listen on 127.0.0.1");
+    port_ = ntohs(a.sin_port);
+    for (int i = 0; i < 8; ++i) { // fill the accept queue (non-blocking connects)
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        (void)::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        fillers_.push_back(fd);
+    }
+    ::usleep(50000);
+}
+
+HangingListener::~HangingListener() {
+    for (const int fd : fillers_)
+        ::close(fd);
+    ::close(listener_);
+}
+
 int UnusedTcpPort() {
     int port = 0;
     ::close(ListenLoopback(port));

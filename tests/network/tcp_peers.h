@@ -87,4 +87,18 @@ class SocatBridge {
 // A TCP port of 127.0.0.1 that nothing listens on (bound, then closed).
 int UnusedTcpPort();
 
+// A listener on 127.0.0.1 that never accepts, with its queue filled: the handshake of one more client
+// is never answered, so a connect to port() hangs until its own time-out.
+class HangingListener {
+  public:
+    HangingListener();
+    ~HangingListener();
+    int port() const { return port_; }
+
+  private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::vector<int> fillers_;
+};
+
 } // namespace vexlor::test

@@ -68,6 +68,17 @@ TEST_F(VexlorctlNetwork, RefusedConnectionIsAClearLineAndExitOne) {
     EXPECT_TRUE(Contains(run.err, "no connection")) << run.err;
 }
 
+TEST_F(VexlorctlNetwork, ConnectTimeOutIsAnOption) {
+    test::HangingListener hanging;
+    const std::string text = "tcp://127.0.0.1:" + std::to_string(hanging.port());
+    const auto start = Clock::now();
+    const CliRun run = cli.Run({"--port", text, "--connect-timeout", "300", "read"});
+    EXPECT_LT(MsSince(start), 1500);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.err, "timed out after 300 ms")) << run.err;
+    EXPECT_EQ(cli.Run({"--port", text, "--connect-timeout", "0", "read"}).exitCode, 2);
+}
+
 TEST_F(VexlorctlNetwork, MalformedNetworkTextIsBadUsage) {
     for (const char *text : {"tcp://127.0.0.1", "mbtcp://:502", "tcp://127.0.0.1:70000"}) {
         const CliRun run = cli.Run({"--port", text, "read"});
