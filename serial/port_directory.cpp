@@ -1,10 +1,10 @@
 #include "serial/port_directory.h"
 
+#include "common/port_folder.h"
 #include "serial/posix_uart_probe.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,15 +21,6 @@ namespace fs = std::filesystem;
 std::string EnvText(const char *name) {
     const char *value = std::getenv(name);
     return value ? value : "";
-}
-
-std::string HomeFolder() {
-    std::string home = EnvText("HOME");
-    if (home.empty()) {
-        if (const passwd *user = ::getpwuid(::getuid()); user && user->pw_dir)
-            home = user->pw_dir;
-    }
-    return home;
 }
 
 std::string DeviceFolder() {
@@ -127,13 +118,7 @@ std::vector<std::string> DevicesInComOrder(std::size_t wanted) {
 } // namespace
 
 std::string PortLinkFolder() {
-    if (std::string folder = EnvText("VEXLOR_PORTS_DIR"); !folder.empty())
-        return folder;
-    // A relative XDG_CONFIG_HOME is invalid by its own rules and is ignored.
-    if (const std::string config = EnvText("XDG_CONFIG_HOME"); !config.empty() && config[0] == '/')
-        return config + "/vexlortool/ports";
-    const std::string home = HomeFolder();
-    return home.empty() ? std::string() : home + "/.config/vexlortool/ports";
+    return UserPortFolder();
 }
 
 std::string ResolveComPort(int n) {

@@ -43,7 +43,8 @@ constexpr const char *kFooter = R"(
 Line:  prints the device path (/dev/pts/N) on the first line of standard output, then serves until
        SIGINT or SIGTERM. --com N links it as COMN in the port folder ($VEXLOR_PORTS_DIR, else
        $XDG_CONFIG_HOME/vexlortool/ports, else ~/.config/vexlortool/ports); --link PATH links it at PATH.
-       The link is removed at the end. End of standard input does not end the simulator.
+       A name that already leads to a live device is refused (exit 2) unless --replace. The link is
+       removed at the end, only while it still leads to this simulator. End of standard input does not end the simulator.
        --tcp ADDR:PORT serves RTU frames over TCP instead (a transparent gateway); --mbtcp ADDR:PORT
        serves Modbus TCP, framed and answered by libmodbus's TCP backend. ADDR is a numeric address
        (127.0.0.1 when only PORT is given; [::1]:PORT for IPv6), port 0 takes a free port. The first line
@@ -95,6 +96,7 @@ struct Options {
     int baud = 9600;
     int com = 0;
     std::string link;
+    bool replace = false; // --replace: take a COMn or link name that leads to a live device
     std::string state;
     bool pace = false;
     std::vector<std::string> faults;
@@ -181,13 +183,14 @@ int Run(Options &o, bool slaveGiven, bool baudGiven) {
         published = pty->devicePath();
         line = std::move(pty);
         std::string why;
-        if (o.com > 0 && !link.Publish(PortFolder() + "/COM" + std::to_string(o.com), published, true, why)) {
-            std::fprintf(stderr, "vexlor-sim: cannot publish COM%d: %s\n", o.com, why.c_str());
-            return 1;
-        }
-        if (!o.link.empty() && !link.Publish(o.link, published, false, why)) {
-            std::fprintf(stderr, "vexlor-sim: cannot publish the link: %s\n", why.c_str());
-            return 1;
+        const std::string linkPath = o.com > 0 ? PortFolder() + "/COM" + std::to_string(o.com) : o.link;
+        if (!linkPath.empty()) {
+            const PortLink::Result r = link.Publish(linkPath, published, o.com > 0, o.replace, why);
+            if (r != PortLink::Result::kPublished) {
+                std::fprintf(stderr, "vexlor-sim: cannot publish %s: %s\n",
+                             o.com > 0 ? ("COM" + std::to_string(o.com)).c_str() : "the link", why.c_str());
+                return r == PortLink::Result::kLive ? 2 : 1;
+            }
         }
     }
     std::printf("%s\n", published.c_str());
@@ -234,6 +237,9 @@ int main(int argc, char **argv) {
     auto *linkOpt = app.add_option("--link", o.link, "publish the line as a symbolic link at PATH")
                         ->excludes(comOpt)
                         ->option_text("PATH");
+    app.add_flag("--replace", o.replace,
+                 "take the --com/--link name even when it leads to a device that is there (another "
+                 "simulator's); without it the simulator refuses and names the holder");
     auto *tcpOpt =
         app.add_option("--tcp", o.tcp, "serve RTU frames over TCP on ADDR:PORT (default ADDR 127.0.0.1)")
             ->excludes(comOpt)

@@ -1,20 +1,20 @@
 #include "sim/port_link.h"
 
+#include "common/port_folder.h"
+
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace vexlor::sim {
 namespace {
-
-std::string Env(const char *name) {
-    const char *v = std::getenv(name);
-    return v && *v ? std::string(v) : std::string();
-}
 
 bool MakeFolders(const std::string &path, std::string &why) {
     for (std::size_t pos = 1; pos <= path.size(); ++pos) {
@@ -29,32 +29,72 @@ bool MakeFolders(const std::string &path, std::string &why) {
     return true;
 }
 
+std::string ReadFirstLine(const std::string &path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
 std::string ReadLink(const std::string &path) {
     std::vector<char> buf(4096);
     const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size() - 1);
     return n > 0 ? std::string(buf.data(), static_cast<std::size_t>(n)) : std::string();
 }
 
+// "PID (NAME)" of a process that has the device open, found among the descriptors of /proc; empty when
+// none is visible.
+std::string HolderOf(const struct stat &device) {
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        return {};
+    std::string holder;
+    for (dirent *entry; holder.empty() && (entry = ::readdir(proc));) {
+        const std::string pid = entry->d_name;
+        if (pid.find_first_not_of("0123456789") != std::string::npos || std::stol(pid) == ::getpid())
+            continue;
+        const std::string fds = "/proc/" + pid + "/fd";
+        DIR *dir = ::opendir(fds.c_str());
+        if (!dir)
+            continue;
+        for (dirent *fd; holder.empty() && (fd = ::readdir(dir));) {
+            struct stat st {};
+            if (fd->d_name[0] != '.' && ::stat((fds + "/" + fd->d_name).c_str(), &st) == 0 &&
+                st.st_rdev == device.st_rdev && st.st_ino == device.st_ino && st.st_dev == device.st_dev) {
+                std::string name = ReadFirstLine("/proc/" + pid + "/comm");
+                holder = "process " + pid + (name.empty() ? "" : " (" + name + ")");
+            }
+        }
+        ::closedir(dir);
+    }
+    ::closedir(proc);
+    return holder;
+}
+
 } // namespace
 
 std::string PortFolder() {
-    if (const std::string dir = Env("VEXLOR_PORTS_DIR"); !dir.empty())
-        return dir;
-    if (const std::string xdg = Env("XDG_CONFIG_HOME"); !xdg.empty())
-        return xdg + "/vexlortool/ports";
-    return Env("HOME") + "/.config/vexlortool/ports";
+    return UserPortFolder();
 }
 
-bool PortLink::Publish(const std::string &linkPath, const std::string &device, bool createFolder,
-                       std::string &why) {
+PortLink::Result PortLink::Publish(const std::string &linkPath, const std::string &device, bool createFolder,
+                                   bool replaceLive, std::string &why) {
     const auto slash = linkPath.find_last_of('/');
     if (createFolder && slash != std::string::npos && slash > 0 &&
         !MakeFolders(linkPath.substr(0, slash), why))
-        return false;
+        return Result::kFailed;
     struct stat st {};
     if (::lstat(linkPath.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
         why = linkPath + " exists and is not a symbolic link; not replacing it";
-        return false;
+        return Result::kFailed;
+    }
+    struct stat target {};
+    if (!replaceLive && ::lstat(linkPath.c_str(), &st) == 0 && ::stat(linkPath.c_str(), &target) == 0) {
+        const std::string other = ReadLink(linkPath);
+        const std::string holder = HolderOf(target);
+        why = linkPath + " already leads to " + other + (holder.empty() ? "" : ", held by " + holder) +
+              "; --replace takes the name";
+        return Result::kLive;
     }
     // A new link under a temporary name, renamed over the old one: no moment without a link.
     const std::string temp = linkPath + ".tmp." + std::to_string(::getpid());
@@ -62,11 +102,11 @@ bool PortLink::Publish(const std::string &linkPath, const std::string &device, b
     if (::symlink(device.c_str(), temp.c_str()) != 0 || ::rename(temp.c_str(), linkPath.c_str()) != 0) {
         why = linkPath + ": " + std::strerror(errno);
         ::unlink(temp.c_str());
-        return false;
+        return Result::kFailed;
     }
     link_ = linkPath;
     device_ = device;
-    return true;
+    return Result::kPublished;
 }
 
 void PortLink::Remove() {

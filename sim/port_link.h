@@ -7,8 +7,7 @@
 
 namespace vexlor::sim {
 
-// The port folder: $VEXLOR_PORTS_DIR, else $XDG_CONFIG_HOME/vexlortool/ports, else
-// ~/.config/vexlortool/ports.
+// The port folder, by the rule the tool follows too (common/port_folder.h).
 std::string PortFolder();
 
 class PortLink {
@@ -18,9 +17,13 @@ class PortLink {
     PortLink(const PortLink &) = delete;
     PortLink &operator=(const PortLink &) = delete;
 
+    enum class Result { kPublished, kLive, kFailed };
     // Creates (or replaces) the symbolic link linkPath -> device; createFolder makes missing folders
-    // first. Refuses to replace anything that is not a symbolic link. Returns false with why.
-    bool Publish(const std::string &linkPath, const std::string &device, bool createFolder, std::string &why);
+    // first. Refuses to replace anything that is not a symbolic link (kFailed), and a link that leads
+    // to a device that is there (another simulator's, an adapter's) unless replaceLive (kLive; why names
+    // the device and the program that holds it). A dangling link is replaced. kFailed sets why.
+    Result Publish(const std::string &linkPath, const std::string &device, bool createFolder,
+                   bool replaceLive, std::string &why);
     // Removes the link if it still points to the device. Safe to call more than once.
     void Remove();
 

@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -71,10 +72,19 @@ bool StoreStateFile(const std::string &path, const std::uint16_t config[kConfigC
         std::snprintf(line, sizeof line, "%d 0x%04x\n", kConfigFirst + i, config[i]);
         text << line;
     }
-    const std::string temp = path + ".tmp." + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh name in the file's folder that nobody can guess or plant a link at: mkstemp creates it
+    // with O_EXCL, so an existing file or link of that name is never opened.
+    std::string temp = path + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
+        why = path + ".tmp-XXXXXX: " + std::strerror(errno);
+        return false;
+    }
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    if (::fchmod(fd, 0644) != 0) {
         why = temp + ": " + std::strerror(errno);
+        ::close(fd);
+        ::unlink(temp.c_str());
         return false;
     }
     if (!WriteSyncAndClose(fd, text.str()) || ::rename(temp.c_str(), path.c_str()) != 0) {
