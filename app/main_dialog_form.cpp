@@ -13,12 +13,6 @@ void Check(ui::Dialog &dialog, int id, bool checked) {
     dialog.CheckDlgButton(id, checked ? ui::kChecked : ui::kUnchecked);
 }
 
-// A radio pair shows one state: the low-level button checked, or the high-level one.
-void CheckPair(ui::Dialog &dialog, int highId, int lowId, bool lowLevel) {
-    Check(dialog, highId, !lowLevel);
-    Check(dialog, lowId, lowLevel);
-}
-
 } // namespace
 
 ParameterForm TakeForm(CMyVexlorToolDlg &dialog) {
@@ -37,25 +31,18 @@ void ShowFormTexts(CMyVexlorToolDlg &dialog, const ParameterForm &form) {
 WorkModeControls WorkModeFromControls(const ui::Dialog &dialog) {
     // Of each radio pair only the low-level button counts.
     WorkModeControls c;
-    c.upLowLevel = Checked(dialog, kIdUpLow);
-    c.dwLowLevel = Checked(dialog, kIdDwLow);
-    c.zeroLowLevel = Checked(dialog, kIdZeroLow);
-    c.reverseDirection = Checked(dialog, kIdReverseDirection);
-    c.holdWhenStopped = Checked(dialog, kIdHoldWhenStopped);
-    c.errorOnDwSwitch = Checked(dialog, kIdHomingDwError);
-    c.errorOnUpSwitch = Checked(dialog, kIdHomingUpError);
+    for (const WorkModeBit &b : kWorkModeBits)
+        c.*b.state = Checked(dialog, b.controlId);
     return c;
 }
 
 void ShowWorkMode(ui::Dialog &dialog, const WorkModeControls &c) {
-    // In the order of the register's bits: 0, 1, 4, 6, 7, 8, 9.
-    CheckPair(dialog, kIdUpHigh, kIdUpLow, c.upLowLevel);
-    CheckPair(dialog, kIdDwHigh, kIdDwLow, c.dwLowLevel);
-    Check(dialog, kIdHoldWhenStopped, c.holdWhenStopped);
-    CheckPair(dialog, kIdZeroHigh, kIdZeroLow, c.zeroLowLevel);
-    Check(dialog, kIdReverseDirection, c.reverseDirection);
-    Check(dialog, kIdHomingDwError, c.errorOnDwSwitch);
-    Check(dialog, kIdHomingUpError, c.errorOnUpSwitch);
+    // Both buttons of a radio pair are set: one checked, the other unchecked.
+    for (const WorkModeBit &b : kWorkModeBits) {
+        if (IsTriggerLevel(b))
+            Check(dialog, b.highControlId, !(c.*b.state));
+        Check(dialog, b.controlId, c.*b.state);
+    }
 }
 
 } // namespace vexlor::app

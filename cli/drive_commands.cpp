@@ -50,10 +50,13 @@ void PrintForm(const ParameterForm &form) {
         } else if (f.kind == FieldKind::kWorkMode) {
             OutPrintf("%-28s %-6u 0x%04x\n", f.label, static_cast<unsigned>(f.firstRegister),
                       static_cast<unsigned>(WorkModeWord(form.workMode)));
-            for (const auto &s : kSwitchFields)
-                OutPrintf("  %-33s %s level\n", s.label, form.workMode.*s.lowLevel ? kLowLevel : kHighLevel);
-            for (const auto &fl : kFlagFields)
-                OutPrintf("  %-33s %s\n", fl.label, form.workMode.*fl.flag ? "yes" : "no");
+            for (const WorkModeBit &b : kWorkModeBits) {
+                const bool on = form.workMode.*b.state;
+                if (IsTriggerLevel(b))
+                    OutPrintf("  %-33s %s level\n", b.label, on ? kLowLevel : kHighLevel);
+                else
+                    OutPrintf("  %-33s %s\n", b.label, on ? "yes" : "no");
+            }
         }
     }
     OutPrintf("%s\n", form.dropCurrentLabel.c_str());

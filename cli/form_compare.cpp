@@ -27,13 +27,12 @@ std::string Hex(std::uint32_t value, int digits) {
 // The work mode's differences control by control.
 void WorkModeDifferences(const WorkModeControls &drive, const WorkModeControls &file,
                          std::vector<FieldDifference> &out) {
-    for (const auto &s : kSwitchFields)
-        if (drive.*s.lowLevel != file.*s.lowLevel)
-            out.push_back(
-                {std::string("workMode.") + s.key, Level(drive.*s.lowLevel), Level(file.*s.lowLevel)});
-    for (const auto &f : kFlagFields)
-        if (drive.*f.flag != file.*f.flag)
-            out.push_back({std::string("workMode.") + f.key, Flag(drive.*f.flag), Flag(file.*f.flag)});
+    for (const WorkModeBit &b : kWorkModeBits) {
+        const bool d = drive.*b.state, f = file.*b.state;
+        if (d != f)
+            out.push_back({std::string("workMode.") + b.fileKey, IsTriggerLevel(b) ? Level(d) : Flag(d),
+                           IsTriggerLevel(b) ? Level(f) : Flag(f)});
+    }
 }
 
 // One field whose words differ: both texts, and both words where the texts are the same.

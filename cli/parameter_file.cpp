@@ -13,19 +13,6 @@ namespace vexlor::cli {
 
 using nlohmann::json;
 
-const SwitchField kSwitchFields[3] = {
-    {"upSwitch", "UP switch trigger", &WorkModeControls::upLowLevel},
-    {"dwSwitch", "DW switch trigger", &WorkModeControls::dwLowLevel},
-    {"zeroSwitch", "zero switch trigger", &WorkModeControls::zeroLowLevel},
-};
-
-const FlagField kFlagFields[4] = {
-    {"reverseDirection", "reverse motor direction", &WorkModeControls::reverseDirection},
-    {"holdWhenStopped", "hold motor when stopped", &WorkModeControls::holdWhenStopped},
-    {"errorOnDwSwitch", "homing error on DW switch", &WorkModeControls::errorOnDwSwitch},
-    {"errorOnUpSwitch", "homing error on UP switch", &WorkModeControls::errorOnUpSwitch},
-};
-
 namespace {
 
 // The work mode's name in files, from its row of the table.
@@ -64,11 +51,8 @@ bool IsTopLevelKey(const std::string &key) {
 }
 
 bool IsWorkModeKey(const std::string &key) {
-    for (const auto &s : kSwitchFields)
-        if (key == s.key)
-            return true;
-    for (const auto &f : kFlagFields)
-        if (key == f.key)
+    for (const WorkModeBit &b : kWorkModeBits)
+        if (key == b.fileKey)
             return true;
     return false;
 }
@@ -157,19 +141,18 @@ void ReadWorkMode(const json &in, ParameterForm &form, std::vector<std::string> 
     for (const auto &item : mode.items())
         if (!IsWorkModeKey(item.key()))
             problems.push_back("unknown field 'workMode." + item.key() + "'");
-    for (const auto &s : kSwitchFields) {
-        const json *v = mode.contains(s.key) ? &mode[s.key] : nullptr;
-        if (!v || !v->is_string() || (*v != kLowLevel && *v != kHighLevel))
-            problems.push_back(std::string("workMode.") + s.key + " must be \"high\" or \"low\"");
-        else
-            form.workMode.*s.lowLevel = *v == kLowLevel;
-    }
-    for (const auto &f : kFlagFields) {
-        const json *v = mode.contains(f.key) ? &mode[f.key] : nullptr;
-        if (!v || !v->is_boolean())
-            problems.push_back(std::string("workMode.") + f.key + " must be true or false");
-        else
-            form.workMode.*f.flag = v->get<bool>();
+    for (const WorkModeBit &b : kWorkModeBits) {
+        const json *v = mode.contains(b.fileKey) ? &mode[b.fileKey] : nullptr;
+        if (IsTriggerLevel(b)) {
+            if (!v || !v->is_string() || (*v != kLowLevel && *v != kHighLevel))
+                problems.push_back(std::string("workMode.") + b.fileKey + " must be \"high\" or \"low\"");
+            else
+                form.workMode.*b.state = *v == kLowLevel;
+        } else if (!v || !v->is_boolean()) {
+            problems.push_back(std::string("workMode.") + b.fileKey + " must be true or false");
+        } else {
+            form.workMode.*b.state = v->get<bool>();
+        }
     }
 }
 
@@ -250,10 +233,13 @@ json ParameterFileJson(const ParameterForm &form, std::uint8_t slave, const std:
         if (f.kind == FieldKind::kText)
             out[f.fileKey] = form.*f.member;
     json mode = json::object();
-    for (const auto &s : kSwitchFields)
-        mode[s.key] = form.workMode.*s.lowLevel ? kLowLevel : kHighLevel;
-    for (const auto &f : kFlagFields)
-        mode[f.key] = form.workMode.*f.flag;
+    for (const WorkModeBit &b : kWorkModeBits) {
+        const bool on = form.workMode.*b.state;
+        if (IsTriggerLevel(b))
+            mode[b.fileKey] = on ? kLowLevel : kHighLevel;
+        else
+            mode[b.fileKey] = on;
+    }
     out[kWorkModeKey] = mode;
     out[kLabelKey] = form.dropCurrentLabel;
     if (words)

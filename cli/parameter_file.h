@@ -46,19 +46,8 @@ namespace vexlor::cli {
 constexpr int kParameterFileVersion = 2;
 
 // The ten texts are the kText rows of kParameterFields (drive/parameter_fields.h), by their fileKey.
-// The work mode's three trigger levels ("high" / "low") and four flags (true / false).
-struct SwitchField {
-    const char *key;
-    const char *label;
-    bool WorkModeControls::*lowLevel;
-};
-extern const SwitchField kSwitchFields[3];
-struct FlagField {
-    const char *key;
-    const char *label;
-    bool WorkModeControls::*flag;
-};
-extern const FlagField kFlagFields[4];
+// The work mode's three trigger levels ("high" / "low") and four flags (true / false) are the rows of
+// kWorkModeBits (drive/work_mode.h), by their fileKey.
 constexpr const char *kLowLevel = "low";
 constexpr const char *kHighLevel = "high";
 
