@@ -69,7 +69,7 @@ bool BackUpDrive(CliContext &ctx, std::string *backupPath) {
     const std::string path =
         WriteBackupFile(BackupFolder(), ctx.slave(), UtcCompactNow(), text, error, &warning);
     if (!warning.empty())
-        std::cerr << "warning: " << warning << std::endl;
+        Err() << "warning: " << warning << std::endl;
     if (path.empty()) {
         ctx.Fail(kExitDriveFailed, "no backup: " + error + kNothingChanged);
         return false;
