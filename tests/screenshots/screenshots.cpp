@@ -10,6 +10,7 @@
 #include "app/display_language.h"
 #include "app/main_dialog.h"
 #include "app/main_dialog_ids.h"
+#include "app/traffic_window.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_process.h"
 #include "ui/application.h"
@@ -99,6 +100,7 @@ void Shoot(const std::string &dir, const std::string &language, test::SimProcess
 
     // The traffic monitor with a failed exchange among the good ones.
     main.OnTraffic();
+    Click(main.m_wndTraffic, traffic_ids::kClear); // the rows of this run only, so the failure shows
     ui::ProcessEventsFor(1200);
     sim.Command("silent:count=1");
     ui::ProcessEventsFor(4000);
