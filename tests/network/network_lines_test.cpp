@@ -82,6 +82,13 @@ class TransportAgainstPeer : public NetworkLine, public ::testing::WithParamInte
         } else if (kind == "sim-mbtcp") {
             sim_ = std::make_unique<test::SimProcess>(std::vector<std::string>{"--mbtcp", "127.0.0.1:0"});
             text_ = "mbtcp://" + sim_->devicePath();
+        } else if (kind == "sim-mbtcp-ipv6") {
+            try {
+                sim_ = std::make_unique<test::SimProcess>(std::vector<std::string>{"--mbtcp", "[::1]:0"});
+            } catch (const std::exception &e) {
+                GTEST_SKIP() << "no IPv6 loopback here: " << e.what();
+            }
+            text_ = "mbtcp://" + sim_->devicePath(); // mbtcp://[::1]:PORT
         } else if (kind == "socat-pty-sim") {
             sim_ = std::make_unique<test::SimProcess>();
             socat_ = std::make_unique<test::SocatBridge>(sim_->devicePath());
@@ -121,7 +128,8 @@ TEST_P(TransportAgainstPeer, ReadsWritesAndReadsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, TransportAgainstPeer,
-                         ::testing::Values("sim-tcp", "sim-mbtcp", "socat-pty-sim", "libmodbus-tcp-server"),
+                         ::testing::Values("sim-tcp", "sim-mbtcp", "sim-mbtcp-ipv6", "socat-pty-sim",
+                                           "libmodbus-tcp-server"),
                          [](const auto &p) {
                              std::string name = p.param;
                              for (char &c : name)
