@@ -6,6 +6,7 @@
 #include "console/console_transactions.h"
 #include "modbus/register_values.h"
 #include "modbus/transaction_status.h"
+#include "serial/port_table.h"
 
 #include <CLI/CLI.hpp>
 
@@ -23,11 +24,19 @@ void RunRequestForSlave(CliContext &ctx, const std::string &what,
         return;
     RepeatSummary summary;
     TransactionStatus last = kStatusOk;
-    for (int i = 0; i < ctx.options.repeat; ++i) {
+    int sent = 0;
+    bool gone = false;
+    for (; sent < ctx.options.repeat && !gone; ++sent) {
         const auto start = RepeatSummary::Clock::now();
         last = request();
         summary.Add(last, RepeatSummary::Clock::now() - start);
+        // A line that is gone answers nothing at once: stop instead of failing hundreds of times a second.
+        gone = last != kStatusOk && PortIsGone(ctx.line().slot);
     }
+    if (gone && ctx.options.repeat > 1)
+        ctx.Fail(kExitDriveFailed, "the line " + ctx.options.port + " is gone (hung up or unplugged) after " +
+                                       std::to_string(sent) + " of " + std::to_string(ctx.options.repeat) +
+                                       " requests; the rest were not sent");
     ctx.Disconnect();
     if (ctx.broadcasting()) {
         ctx.ReportBroadcast();

@@ -66,6 +66,7 @@ class TrafficTap : public SerialBackend {
     int Write(PortHandle handle, const std::uint8_t *data, int length) override;
     int Read(PortHandle handle, std::uint8_t *buffer, int count, int timeoutMs) override;
     int ReadWithin(PortHandle handle, std::uint8_t *buffer, int count, int totalMs) override;
+    bool Gone(PortHandle handle) override { return inner_.Gone(handle); }
     void PurgeInput(PortHandle handle) override;
 
   private:

@@ -170,6 +170,10 @@ int ReadPortWithin(int slot, std::uint8_t *buffer, int count, int totalMs) {
     return CurrentSerialBackend().ReadWithin(g_table[slot].hComm, buffer, count, totalMs < 0 ? 0 : totalMs);
 }
 
+bool PortIsGone(int slot) {
+    return ValidIndex(slot) && g_table[slot].hComm != 0 && CurrentSerialBackend().Gone(g_table[slot].hComm);
+}
+
 void PurgePortInput(int slot) {
     if (ValidIndex(slot) && g_table[slot].hComm != 0)
         CurrentSerialBackend().PurgeInput(g_table[slot].hComm);

@@ -46,8 +46,8 @@ void ResetPortTable();
 // COMn is resolved by the port directory (serial/port_directory.h).
 // Returns the slot index 0..9; -2 when all ten slots are in use (nothing is opened); -1 when the port
 // does not exist, is busy or is refused by the system (the table is unchanged). The reason of a failure,
-// and a speed the driver refused, stand in LastPortOpenReport() (serial/port_open_report.h). A speed the driver
-// refuses leaves the line at its previous speed and the open still succeeds. Any pending input and
+// and a speed the driver refused, stand in LastPortOpenReport() (serial/port_open_report.h). A speed the
+// driver refuses leaves the line at its previous speed and the open still succeeds. Any pending input and
 // output is discarded after the open.
 int OpenPort(int port, int baudRate, const void *owner);
 
@@ -79,6 +79,10 @@ int ReadPort(int slot, std::uint8_t *buffer, int count, int timeoutMs);
 // 30 ms per requested byte would dominate. A read still ends 30 ms after the last byte. Returns the
 // number of bytes received; 0 at once for an index outside 0..9, a slot without a port or count 0.
 int ReadPortWithin(int slot, std::uint8_t *buffer, int count, int totalMs);
+
+// Whether the slot's device is gone (hang-up, unplugged, invalid handle), so that no further request
+// can reach a drive. false for a slot without a port or an index outside 0..9. Never waits.
+bool PortIsGone(int slot);
 
 // Drops every byte waiting in the slot's receive queue (on Windows PurgeComm with PURGE_RXABORT |
 // PURGE_RXCLEAR; on POSIX tcflush and a read of whatever is still handed over at once). Does not wait.

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -93,6 +94,13 @@ class PosixSerialBackend : public SerialBackend {
 
     int ReadWithin(PortHandle handle, std::uint8_t *buffer, int count, int totalMs) override {
         return posix::ReadWithinLimit(FdOf(handle), buffer, count, std::chrono::milliseconds(totalMs));
+    }
+
+    // A hang-up (the far end of a pseudo-terminal closed, a USB adapter unplugged) or an error shows in
+    // poll's events at once.
+    bool Gone(PortHandle handle) override {
+        pollfd p{FdOf(handle), POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
     }
 
     void PurgeInput(PortHandle handle) override { posix::DiscardInput(FdOf(handle)); }

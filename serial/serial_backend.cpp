@@ -27,6 +27,7 @@ class PlatformBackend : public SerialBackend {
         return Of(handle).ReadWithin(handle, buffer, count, totalMs);
     }
     void PurgeInput(PortHandle handle) override { Of(handle).PurgeInput(handle); }
+    bool Gone(PortHandle handle) override { return Of(handle).Gone(handle); }
 
   private:
     static SerialBackend &Of(PortHandle handle) {

@@ -40,6 +40,13 @@ class SerialBackend {
         return Read(handle, buffer, count, left > 0 ? left : 0);
     }
 
+    // Whether the device is gone: hung up, unplugged, its handle no longer valid. Never waits. This
+    // default knows no such state.
+    virtual bool Gone(PortHandle handle) {
+        (void)handle;
+        return false;
+    }
+
     // Drops pending input: every byte that has arrived and not been read, so that the next read sees
     // only what comes after. Never waits for the line to fall silent. Called before every request
     // (a late reply or the trailing bytes of one exchange must not be taken for the next one's reply).

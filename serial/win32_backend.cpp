@@ -129,6 +129,13 @@ class Win32SerialBackend : public SerialBackend {
         return TimedRead(handle, buffer, count, 30, timeout);
     }
 
+    // An unplugged adapter makes the status calls fail with an invalid-handle or access error.
+    bool Gone(PortHandle handle) override {
+        DWORD errors = 0;
+        COMSTAT status{};
+        return !::ClearCommError(HandleOf(handle), &errors, &status);
+    }
+
     int ReadWithin(PortHandle handle, std::uint8_t *buffer, int count, int totalMs) override {
         return TimedRead(handle, buffer, count, 0, totalMs > 0 ? static_cast<DWORD>(totalMs) : 0);
     }

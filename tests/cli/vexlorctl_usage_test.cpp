@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,34 @@ TEST(UsageHelpTest, EachCommandsHelpListsTheGlobalOptionsUnderTheProgramsName) {
         EXPECT_NE(run.out.find("--port PORT"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("--log FILE"), std::string::npos) << run.out;
     }
+}
+
+} // namespace
+} // namespace vexlor::test
+
+namespace vexlor::test {
+namespace {
+
+// --repeat stops at the first request after the line went away, instead of failing at once a thousand
+// times: the far end answers three requests and hangs up.
+TEST(RepeatTest, StopsWhenTheLineIsGone) {
+    ScratchDir dir;
+    CliProcess cli{dir};
+    PtyPair line;
+    line.AnswerRequests(std::vector<ScriptedReply>(3, ScriptedReply{kReply3000}));
+    const pid_t pid = cli.Start({"--port", line.slavePath(), "--repeat", "1000", "raw", "read", "3000", "4"});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(line.WaitRequests(), std::vector<Bytes>(3, kRead3000));
+    line.HangUp();
+    const CliRun run = cli.Finish(pid);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    // The third reply may be lost with the hang-up: the line is gone after the third or the fourth request.
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("^[23] ok, 1 failed"))) << run.out;
+    EXPECT_TRUE(
+        std::regex_search(run.err, std::regex("error: the line " + line.slavePath() +
+                                              " is gone \\(hung up or unplugged\\) after [34] of 1000 "
+                                              "requests; the rest were not sent\n")))
+        << run.err;
 }
 
 } // namespace

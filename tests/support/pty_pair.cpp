@@ -34,6 +34,9 @@ PtyPair::PtyPair() {
     int slave = -1;
     if (::openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0)
         throw std::runtime_error("openpty failed");
+    // Programs a test starts (vexlorctl, the simulator) must not hold our ends: a hang-up would not be one.
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave, F_SETFD, FD_CLOEXEC);
     termios raw{};
     ::tcgetattr(slave, &raw);
     ::cfmakeraw(&raw);
