@@ -127,6 +127,19 @@ TEST_P(TransportAgainstPeer, ReadsWritesAndReadsBack) {
     EXPECT_EQ(ReadHoldingRegisters(line, 1, 5000, 1, reply, sendStatus), 2);
 }
 
+TEST_P(TransportAgainstPeer, ServesClientsOneAfterTheOther) {
+    ModbusLine line;
+    FrameBuffer reply;
+    std::uint8_t sendStatus = 0;
+    for (int client = 0; client < 3; ++client) {
+        line.slot = Open(text_);
+        ASSERT_GE(line.slot, 0) << "client " << client << ": " << PortOpenFailureText(LastPortOpenReport());
+        EXPECT_EQ(ReadHoldingRegisters(line, 1, 3000, 4, reply, sendStatus), kStatusOk)
+            << "client " << client;
+        EXPECT_EQ(ClosePort(line.slot), 1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Peers, TransportAgainstPeer,
                          ::testing::Values("sim-tcp", "sim-mbtcp", "sim-mbtcp-ipv6", "socat-pty-sim",
                                            "libmodbus-tcp-server"),

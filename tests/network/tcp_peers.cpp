@@ -157,7 +157,8 @@ SocatBridge::SocatBridge(const std::string &devicePath) {
         ::dup2(log, STDERR_FILENO);
         const std::string listen = "TCP-LISTEN:" + std::to_string(port_) + ",bind=127.0.0.1,reuseaddr,fork";
         const std::string line = devicePath + ",raw,echo=0";
-        ::execlp("socat", "socat", "-d", "-d", listen.c_str(), line.c_str(), static_cast<char *>(nullptr));
+        ::execlp("socat", "socat", "-d", "-d", "-t", "0", listen.c_str(), line.c_str(),
+                 static_cast<char *>(nullptr));
         ::_exit(127);
     }
     // Ready when socat says it listens (a probe connection would open the line and compete for it).
