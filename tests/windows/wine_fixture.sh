@@ -91,7 +91,12 @@ sim_stop() {
   local pid
   pid=$(cat "$pidfile")
   kill "$pid" 2>/dev/null || true
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  # Gone, or a zombie that nobody has reaped yet (the fixture that started it has ended).
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" != Z ] || break
+    sleep 0.05
+  done
   rm -f "$pidfile" "$WINEPREFIX/dosdevices/com$n"
 }
 
