@@ -267,14 +267,20 @@ void CliContext::Fail(int code, const std::string &what) {
 }
 
 bool CliContext::Check(TransactionStatus status, const std::string &what) {
-    return Check(status, what, DriveExceptionOfLastExchange(status));
+    const ExchangeOutcome last = LastExchangeOutcome();
+    return Check(status, what, DriveExceptionOfLastExchange(status),
+                 last.status == status ? last.droppedFrom : std::nullopt);
 }
 
 bool CliContext::Check(TransactionStatus status, const std::string &what,
-                       std::optional<std::uint8_t> exception) {
+                       std::optional<std::uint8_t> exception, std::optional<std::uint8_t> droppedFrom) {
     if (status == kStatusOk)
         return true;
-    Fail(kExitDriveFailed, what + " failed: " + StatusWithException(status, exception));
+    std::string line = what + " failed: " + StatusWithException(status, exception);
+    if (droppedFrom)
+        line += "; a reply from slave " + std::to_string(*droppedFrom) +
+                " that did not answer the request was dropped";
+    Fail(kExitDriveFailed, line);
     return false;
 }
 

@@ -95,8 +95,10 @@ class CliContext {
     // and its reply was one: "read failed: status 2 (CRC mismatch: the drive answered exception 02,
     // illegal data address)".
     bool Check(TransactionStatus status, const std::string &what);
-    // The same with the exception given by the caller (one of several exchanges).
-    bool Check(TransactionStatus status, const std::string &what, std::optional<std::uint8_t> exception);
+    // The same with the exception given by the caller (one of several exchanges). droppedFrom: the slave
+    // of a reply that came but did not answer the request, which the line dropped; the line says so.
+    bool Check(TransactionStatus status, const std::string &what, std::optional<std::uint8_t> exception,
+               std::optional<std::uint8_t> droppedFrom = std::nullopt);
 
     // One drive's result in the table of a list.
     struct SlaveRun {

@@ -42,12 +42,12 @@ bool ReadDriveForm(CliContext &ctx, ParameterForm &form, RegisterWords *words) {
     for (int i = 0; i < 4; ++i) {
         const ReadBlock &b = kParameterBlocks[i];
         const std::size_t k = static_cast<std::size_t>(i);
-        const auto exception =
-            k < outcomes.size() && outcomes[k].status == result[k] ? outcomes[k].exception : std::nullopt;
+        const bool known = k < outcomes.size() && outcomes[k].status == result[k];
         allGood = ctx.Check(result[k],
                             "read of registers " + std::to_string(b.firstRegister) + "-" +
                                 std::to_string(b.firstRegister + b.count - 1),
-                            exception) &&
+                            known ? outcomes[k].exception : std::nullopt,
+                            known ? outcomes[k].droppedFrom : std::nullopt) &&
                   allGood;
     }
     return allGood;

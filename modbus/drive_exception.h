@@ -20,6 +20,9 @@ namespace vexlor {
 struct ExchangeOutcome {
     TransactionStatus status = kStatusOk;
     std::optional<std::uint8_t> exception; // the code of a well-formed exception reply to the request
+    // On a line that drops foreign replies: the slave address of a reply dropped because it did not
+    // answer the request (the last one, when there were several).
+    std::optional<std::uint8_t> droppedFrom;
 };
 
 // The exception code in a reply of received bytes to request: set only when exactly five bytes came

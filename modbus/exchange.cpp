@@ -61,12 +61,14 @@ bool Answers(const std::uint8_t *request, const std::uint8_t *reply) {
 // end. The foreign bytes are dropped.
 int ReadPastForeignReplies(const ModbusLine &line, const std::uint8_t *request, const ExchangeRule &rule,
                            const ReplyArea &reply, std::chrono::steady_clock::time_point readStart,
-                           int received, TransactionStatus &status) {
+                           int received, TransactionStatus &status,
+                           std::optional<std::uint8_t> &droppedFrom) {
     const auto perByte = std::chrono::milliseconds(30 * rule.expectedLength);
     const auto deadline = readStart + perByte + std::chrono::milliseconds(rule.timeoutMs);
     while (status == kStatusOk && !Answers(request, reply.bytes)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now() - perByte);
+        droppedFrom = reply.bytes[0];
         std::fill(reply.bytes, reply.bytes + rule.expectedLength, 0);
         if (deadline <= std::chrono::steady_clock::now()) {
             status = kStatusNoReply;
@@ -89,7 +91,7 @@ TransactionStatus Exchange(const ModbusLine &line, const std::uint8_t *request, 
     PurgePortInput(line.slot);
     const int written = WritePort(line.slot, request, requestLength);
     if (written == 0 && rule.unsent == UnsentRequest::kReportNotSent) {
-        NoteExchangeOutcome({kStatusNotSent, std::nullopt});
+        NoteExchangeOutcome({kStatusNotSent, std::nullopt, std::nullopt});
         return kStatusNotSent;
     }
     if (rule.pauseBeforeReadMs > 0)
@@ -97,8 +99,10 @@ TransactionStatus Exchange(const ModbusLine &line, const std::uint8_t *request, 
     const auto readStart = std::chrono::steady_clock::now();
     int received = ReadPort(line.slot, reply.bytes, rule.expectedLength, rule.timeoutMs);
     TransactionStatus status = CheckReply(reply.bytes, received, rule);
+    std::optional<std::uint8_t> droppedFrom;
     if (line.dropForeignReplies)
-        received = ReadPastForeignReplies(line, request, rule, reply, readStart, received, status);
+        received =
+            ReadPastForeignReplies(line, request, rule, reply, readStart, received, status, droppedFrom);
     if (received >= 3) {
         if (reply.crcLo)
             *reply.crcLo = reply.bytes[received - 2];
@@ -106,7 +110,8 @@ TransactionStatus Exchange(const ModbusLine &line, const std::uint8_t *request, 
             *reply.crcHi = reply.bytes[received - 1];
     }
     NoteExchangeOutcome(
-        {status, status == kStatusOk ? std::nullopt : ExceptionInReply(request, reply.bytes, received)});
+        {status, status == kStatusOk ? std::nullopt : ExceptionInReply(request, reply.bytes, received),
+         droppedFrom});
     if (status == kStatusOk)
         line.echo.Receive(EchoLine(ReceivePrefix(rule.receivePrefix, rule.expectedLength), reply.bytes,
                                    rule.expectedLength));

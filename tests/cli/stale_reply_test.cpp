@@ -60,6 +60,9 @@ TEST_F(CliStaleReplyTest, ALateReplyOfDrive1IsNoAnswerOfASilentDrive2) {
     EXPECT_EQ(run.out.find("3001 = 16"), std::string::npos) << run.out;
     EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(\n1 +failed +read failed: status 1 )"))) << run.out;
     EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(\n2 +failed +read failed: status 1 )"))) << run.out;
+    EXPECT_NE(run.err.find("; a reply from slave 1 that did not answer the request was dropped\n"),
+              std::string::npos)
+        << run.err;
 }
 
 // Step 3's first echo comes 1400 ms late, inside the 500 ms pause before its second attempt, and the
