@@ -91,17 +91,20 @@ class Line {
   public:
     Line() {
         vexlor::ResetPortTable();
-        slot_ = vexlor::OpenPortPath(Sim().devicePath(), 115200, nullptr);
+        slot_ = vexlor::OpenPortPath(Sim().devicePath(), 9600, nullptr); // the simulator's rate
     }
     ~Line() { vexlor::ClosePort(slot_); }
     bool Poll() {
         std::uint8_t sendStatus = 0;
-        return vexlor::ReadHoldingRegisters(vexlor::ModbusLine{slot_, {}}, 1, 1000, 8, reply_, sendStatus) ==
-               vexlor::kStatusOk;
+        last_ = vexlor::ReadHoldingRegisters(vexlor::ModbusLine{slot_, {}}, 1, 1000, 8, reply_, sendStatus);
+        return last_ == vexlor::kStatusOk;
     }
+    int slot() const { return slot_; }
+    int last() const { return last_; }
 
   private:
     int slot_ = -1;
+    int last_ = 0;
     vexlor::FrameBuffer reply_{};
 };
 
@@ -117,7 +120,9 @@ void RunPolls(benchmark::State &state, bool tapped) {
             line.Poll();
     for (auto _ : state)
         if (!line.Poll())
-            state.SkipWithError("poll failed");
+            state.SkipWithError(("poll failed: slot " + std::to_string(line.slot()) + ", status " +
+                                 std::to_string(line.last()))
+                                    .c_str());
     vexlor::SetSerialBackend(nullptr);
     state.counters["rows"] = static_cast<double>(rows.Size());
 }
