@@ -74,7 +74,7 @@ CPortsWnd::CPortsWnd() : MonitorWindow(PortsTemplate()) {
 
 void CPortsWnd::SetUpList() {
     ui::ListSetColumns(*this, id::kList,
-                       {{"端口", 32},
+                       {{"串口", 32},
                         {"状态", 46},
                         {"设备", 110},
                         {"USB ID", 44},
