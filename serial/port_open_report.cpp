@@ -66,8 +66,11 @@ std::string PortOpenFailureText(const PortOpenReport &r) {
         return DeviceName(r) + ": no such device" + ErrorNumber(r) + extra;
     case PortOpenReason::kPermissionDenied:
         return DeviceName(r) + ": permission denied" + ErrorNumber(r) + PermissionHint(r);
-    case PortOpenReason::kBusy:
-        return DeviceName(r) + " is busy: another program holds it" + ErrorNumber(r) + extra;
+    case PortOpenReason::kBusy: {
+        const std::string holder = DeviceHolderText(r.device);
+        return DeviceName(r) + " is busy: " + (holder.empty() ? "another program" : holder) + " holds it" +
+               ErrorNumber(r) + extra;
+    }
     case PortOpenReason::kNotSerial:
         return DeviceName(r) + " is not a serial device" + extra;
     case PortOpenReason::kNetwork:

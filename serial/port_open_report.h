@@ -65,6 +65,10 @@ std::string SystemErrorText(int systemError);
 // The name of the group that owns device, for the permission hint; empty when unknown (Windows).
 std::string DeviceGroupName(const std::string &device);
 
+// "process PID (NAME)" of another program that has device open, for the busy reason; empty when none is
+// visible (always on Windows).
+std::string DeviceHolderText(const std::string &device);
+
 // Where device leads when it is a symbolic link (a COMn link of the port folder), else empty.
 std::string LinkTargetText(const std::string &device);
 

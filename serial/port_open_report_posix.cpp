@@ -1,6 +1,8 @@
 // The POSIX parts of the open report: errno texts and the device's group.
 #include "serial/port_open_report.h"
 
+#include "common/device_holder.h"
+
 #include <cstring>
 #include <filesystem>
 #include <grp.h>
@@ -18,6 +20,10 @@ std::string DeviceGroupName(const std::string &device) {
         return {};
     const group *g = ::getgrgid(st.st_gid);
     return g && g->gr_name ? g->gr_name : "";
+}
+
+std::string DeviceHolderText(const std::string &device) {
+    return DeviceHolder(device);
 }
 
 std::string LinkTargetText(const std::string &device) {

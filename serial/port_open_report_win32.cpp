@@ -19,6 +19,10 @@ std::string DeviceGroupName(const std::string &) {
     return {};
 }
 
+std::string DeviceHolderText(const std::string &) {
+    return {};
+}
+
 std::string LinkTargetText(const std::string &) {
     return {};
 }

@@ -1,8 +1,8 @@
 #include "sim/port_link.h"
 
+#include "common/device_holder.h"
 #include "common/port_folder.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,46 +29,10 @@ bool MakeFolders(const std::string &path, std::string &why) {
     return true;
 }
 
-std::string ReadFirstLine(const std::string &path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
 std::string ReadLink(const std::string &path) {
     std::vector<char> buf(4096);
     const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size() - 1);
     return n > 0 ? std::string(buf.data(), static_cast<std::size_t>(n)) : std::string();
-}
-
-// "PID (NAME)" of a process that has the device open, found among the descriptors of /proc; empty when
-// none is visible.
-std::string HolderOf(const struct stat &device) {
-    DIR *proc = ::opendir("/proc");
-    if (!proc)
-        return {};
-    std::string holder;
-    for (dirent *entry; holder.empty() && (entry = ::readdir(proc));) {
-        const std::string pid = entry->d_name;
-        if (pid.find_first_not_of("0123456789") != std::string::npos || std::stol(pid) == ::getpid())
-            continue;
-        const std::string fds = "/proc/" + pid + "/fd";
-        DIR *dir = ::opendir(fds.c_str());
-        if (!dir)
-            continue;
-        for (dirent *fd; holder.empty() && (fd = ::readdir(dir));) {
-            struct stat st {};
-            if (fd->d_name[0] != '.' && ::stat((fds + "/" + fd->d_name).c_str(), &st) == 0 &&
-                st.st_rdev == device.st_rdev && st.st_ino == device.st_ino && st.st_dev == device.st_dev) {
-                std::string name = ReadFirstLine("/proc/" + pid + "/comm");
-                holder = "process " + pid + (name.empty() ? "" : " (" + name + ")");
-            }
-        }
-        ::closedir(dir);
-    }
-    ::closedir(proc);
-    return holder;
 }
 
 } // namespace
@@ -91,7 +55,7 @@ PortLink::Result PortLink::Publish(const std::string &linkPath, const std::strin
     struct stat target {};
     if (!replaceLive && ::lstat(linkPath.c_str(), &st) == 0 && ::stat(linkPath.c_str(), &target) == 0) {
         const std::string other = ReadLink(linkPath);
-        const std::string holder = HolderOf(target);
+        const std::string holder = DeviceHolder(linkPath);
         why = linkPath + " already leads to " + other + (holder.empty() ? "" : ", held by " + holder) +
               "; --replace takes the name";
         return Result::kLive;

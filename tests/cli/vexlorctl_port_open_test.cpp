@@ -68,8 +68,9 @@ TEST_F(PortOpenTest, ALineHeldByAnotherProgramIsBusy) {
     ResetPortTable();
     const int slot = OpenPortPath(line.slavePath(), 9600, nullptr); // this test holds it exclusively
     ASSERT_GE(slot, 0);
-    ExpectFailure(Status(line.slavePath()), "Port open failed! (" + line.slavePath() + "): " +
-                                                line.slavePath() + " is busy: another program holds it");
+    ExpectFailure(Status(line.slavePath()), "Port open failed! (" + line.slavePath() +
+                                                "): " + line.slavePath() + " is busy: process " +
+                                                std::to_string(::getpid()) + " (cli_input_tests) holds it");
     ClosePort(slot);
     EXPECT_TRUE(line.Receive(64, 20, 100).empty());
 }
