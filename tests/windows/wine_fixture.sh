@@ -34,6 +34,9 @@ prefix_setup() {
   else
     echo "$cjk_font is missing (apt-get install fonts-wqy-microhei): Chinese captions show as boxes" >&2
   fi
+  # A program with an application manifest makes Wine reset "MS Shell Dlg" to "Tahoma" in the
+  # prefix; substitutions do not chain, so Wine's own caption painting (MS Shell Dlg bold) would miss
+  # the Chinese glyphs. The replacement makes "Tahoma" itself the CJK face.
   cat >"$state/gui.reg" <<'REG'
 REGEDIT4
 
@@ -45,6 +48,9 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Managed"="N"
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Tahoma"="WenQuanYi Micro Hei"
 REG
   (cd "$state" && timeout "$limit" wine regedit /S gui.reg </dev/null >"$state/regedit.log" 2>&1) ||
     { cat "$state/regedit.log" >&2; echo "the prefix's font settings failed" >&2; exit 1; }
