@@ -63,7 +63,7 @@ void CTrafficWnd::Open() {
 
 void CTrafficWnd::SetUpList() {
     // The list shows the texts in the shown language (the layer translates captions and cells).
-    ui::ListSetColumns(*this, id::kList, {{"时间", 56}, {"方向", 30}, {"数据", 250}, {"解码", 250}},
+    ui::ListSetColumns(*this, id::kList, {{"时间", 56}, {"方向", 44}, {"数据", 236}, {"解码", 250}},
                        ui::ListRows{[this](int row, int column) { return CellText(row, column); },
                                     [this](int row) -> std::optional<ui::Colour> {
                                         if (row >= 0 && static_cast<std::size_t>(row) < m_rows.Size() &&
