@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-
 namespace vexlor {
 namespace {
 
@@ -37,25 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, QuietTime,
                                            QuietTimeCase{110, 319}, QuietTimeCase{0, 30},
                                            QuietTimeCase{-5, 30}));
 
-class QuietLineTest : public test::PortTableTest {
-  protected:
-    void SetUp() override {
-        PortTableTest::SetUp();
-        slot = OpenPortPath(pty.slavePath(), 9600, nullptr);
-        ASSERT_EQ(slot, 0);
-    }
-    void TearDown() override {
-        pty.WaitRequests(); // lets the background sender finish
-        PortTableTest::TearDown();
-    }
-    void WaitUntilPending() {
-        pollfd p{pty.slaveFd(), POLLIN, 0};
-        ASSERT_EQ(::poll(&p, 1, 2000), 1);
-    }
-
-    PtyPair pty;
-    int slot = -1;
-};
+using QuietLineTest = test::OpenPtyPortTest;
 
 TEST_F(QuietLineTest, QuietLineEndsAfterTheQuietTimeWithNothingDropped) {
     for (const int quietMs : {30, 80}) {

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -29,25 +28,8 @@ using test::TimeReadPort;
 // Scheduling slack allowed on top of a deadline when the machine is busy with other suites.
 constexpr double kSlackMs = 150;
 
-class ReadTimeoutTest : public test::PortTableTest {
+class ReadTimeoutTest : public test::OpenPtyPortTest {
   protected:
-    void SetUp() override {
-        PortTableTest::SetUp();
-        slot = OpenPortPath(pty.slavePath(), 9600, nullptr);
-        ASSERT_EQ(slot, 0);
-    }
-    void TearDown() override {
-        pty.WaitRequests(); // lets the background sender finish
-        PortTableTest::TearDown();
-    }
-    // Waits until bytes sent from the far end are waiting on the tool's side.
-    void WaitUntilPending() {
-        pollfd p{pty.slaveFd(), POLLIN, 0};
-        ASSERT_EQ(::poll(&p, 1, 2000), 1);
-    }
-
-    PtyPair pty;
-    int slot = -1;
     std::uint8_t buffer[64] = {};
 };
 

@@ -2,6 +2,7 @@
 
 #include "tests/support/pty_pair.h"
 
+#include <poll.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
@@ -54,6 +55,22 @@ void PortTableTest::TearDown() {
         ClosePort(slot);
     ResetPortTable();
     SetWriteErrorNotifier({});
+}
+
+void OpenPtyPortTest::SetUp() {
+    PortTableTest::SetUp();
+    slot = OpenPortPath(pty.slavePath(), 9600, nullptr);
+    ASSERT_EQ(slot, 0);
+}
+
+void OpenPtyPortTest::TearDown() {
+    pty.WaitRequests(); // lets the background sender finish
+    PortTableTest::TearDown();
+}
+
+void OpenPtyPortTest::WaitUntilPending() {
+    pollfd p{pty.slaveFd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 2000), 1);
 }
 
 } // namespace vexlor::test

@@ -3,6 +3,7 @@
 // undone afterwards, and a stopwatch that also counts the CPU time of the calling thread.
 
 #include "serial/port_table.h"
+#include "tests/support/pty_pair.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,19 @@ class PortTableTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
+};
+
+// A PortTableTest with the near end of a pseudo-terminal open in slot 0 at 9600 baud; the far end is
+// the test's. TearDown first waits for the far end's background sender to finish.
+class OpenPtyPortTest : public PortTableTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Waits (at most 2 s) until bytes sent from the far end are waiting on the tool's side.
+    void WaitUntilPending();
+
+    PtyPair pty;
+    int slot = -1;
 };
 
 } // namespace vexlor::test
