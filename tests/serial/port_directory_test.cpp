@@ -18,9 +18,8 @@ namespace {
 using test::Bytes;
 using test::EnvOverride;
 using test::PtyPair;
-using test::ScratchDir;
 
-class PortDirectory : public test::PortTableTest {
+class PortDirectory : public test::ScratchPortFoldersTest {
   protected:
     void Device(const std::string &name) { std::ofstream(dev.File(name)) << ""; }
     void DeviceLink(const std::string &name, const std::string &target) {
@@ -29,10 +28,6 @@ class PortDirectory : public test::PortTableTest {
     void PortLink(int n, const std::string &target) {
         std::filesystem::create_symlink(target, ports.File("COM" + std::to_string(n)));
     }
-
-    ScratchDir dev, ports;
-    EnvOverride devEnv{"VEXLOR_DEV_DIR", dev.path()};
-    EnvOverride portsEnv{"VEXLOR_PORTS_DIR", ports.path()};
 };
 
 TEST_F(PortDirectory, UsbAdaptersComeFirstInNumericOrder) {

@@ -17,9 +17,7 @@ namespace vexlor {
 namespace {
 
 using test::Bytes;
-using test::EnvOverride;
 using test::PtyPair;
-using test::ScratchDir;
 
 TEST(PortText, ComNumberIsTheTextAfterThreeCharacters) {
     EXPECT_EQ(PortNumberFromText("COM12"), 12);
@@ -97,13 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, MalformedNetworkText,
                                            "mbtcp://:502", "mbtcp://host:", "mbtcp://host:99999",
                                            "mbtcp://h\xc3\xa9:1"));
 
-class OpenByText : public test::PortTableTest {
-  protected:
-    // No device of this machine is touched: both folders are scratch folders.
-    ScratchDir dev, ports;
-    EnvOverride devEnv{"VEXLOR_DEV_DIR", dev.path()};
-    EnvOverride portsEnv{"VEXLOR_PORTS_DIR", ports.path()};
-};
+using OpenByText = test::ScratchPortFoldersTest;
 
 TEST_F(OpenByText, ComTextOpensThePortOfTheDirectory) {
     PtyPair pty;

@@ -4,6 +4,7 @@
 
 #include "serial/port_table.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,15 @@ class PortTableTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
+};
+
+// A PortTableTest whose device folder (VEXLOR_DEV_DIR) and port folder (VEXLOR_PORTS_DIR) are scratch
+// folders of the test, so that no device of this machine is touched.
+class ScratchPortFoldersTest : public PortTableTest {
+  protected:
+    ScratchDir dev, ports;
+    EnvOverride devEnv{"VEXLOR_DEV_DIR", dev.path()};
+    EnvOverride portsEnv{"VEXLOR_PORTS_DIR", ports.path()};
 };
 
 // A PortTableTest with the near end of a pseudo-terminal open in slot 0 at 9600 baud; the far end is
