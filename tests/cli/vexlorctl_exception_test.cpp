@@ -43,12 +43,8 @@ class ExceptionTest : public ::testing::TestWithParam<ExceptionCase> {
   protected:
     static void SetUpTestSuite() {
         // One parameter file as `read --json` writes it, for compare.
-        ScratchDir dir;
-        CliProcess cli{dir};
-        SimProcess sim;
-        const CliRun run = cli.Run({"--port", sim.devicePath(), "read", "--json"});
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        fileText_ = run.out;
+        fileText_ = FreshSimParameterFile();
+        ASSERT_FALSE(fileText_.empty());
     }
     static std::string fileText_;
 };
@@ -64,10 +60,8 @@ TEST_P(ExceptionTest, StatusKeepsItsCodeAndTheLineAddsTheException) {
     for (const Bytes &request : c.requests)
         script.push_back({ExceptionReply(request[0], c.function, c.code)});
     line.AnswerRequests(script);
-    std::vector<std::string> args;
-    for (const std::string &a : c.args)
-        args.push_back(a == kLine ? line.slavePath() : a == kFile ? dir.File("form.json") : a);
-    const CliRun run = cli.Run(args);
+    const CliRun run =
+        cli.Run(WithPlaceholders(c.args, {{kLine, line.slavePath()}, {kFile, dir.File("form.json")}}));
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
     EXPECT_NE((run.out + run.err).find(c.printed), std::string::npos) << run.out << run.err;
     EXPECT_EQ(line.WaitRequests(), c.requests);
@@ -151,12 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SaveExceptionTest, TheFailedStepNamesTheException) {
     ScratchDir dir;
     CliProcess cli{dir};
-    {
-        SimProcess sim;
-        const CliRun read = cli.Run({"--port", sim.devicePath(), "read", "--json"});
-        ASSERT_EQ(read.exitCode, 0) << read.err;
-        std::ofstream(dir.File("form.json")) << read.out;
-    }
+    const std::string fileText = FreshSimParameterFile();
+    ASSERT_FALSE(fileText.empty());
+    std::ofstream(dir.File("form.json")) << fileText;
     PtyPair line;
     const Bytes refused = ExceptionReply(1, 0x06, 0x03);
     line.AnswerRequests(

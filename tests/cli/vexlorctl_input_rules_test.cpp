@@ -33,12 +33,9 @@ struct InputCase {
 class InputRuleTest : public ::testing::TestWithParam<InputCase> {
   protected:
     static void SetUpTestSuite() {
-        ScratchDir dir;
-        CliProcess cli{dir};
-        SimProcess sim;
-        const CliRun run = cli.Run({"--port", sim.devicePath(), "read", "--json"});
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        file_ = nlohmann::json::parse(run.out);
+        const std::string fileText = FreshSimParameterFile();
+        ASSERT_FALSE(fileText.empty());
+        file_ = nlohmann::json::parse(fileText);
     }
     static nlohmann::json file_;
 };
@@ -54,13 +51,8 @@ TEST_P(InputRuleTest, RefusedBeforeAnythingIsSent) {
         file[c.field] = c.value;
     std::ofstream(dir.File("form.json")) << file.dump(2);
     std::filesystem::create_directories(dir.File("folder"));
-    std::vector<std::string> args;
-    for (const std::string &a : c.args)
-        args.push_back(a == kLine    ? line.slavePath()
-                       : a == kFile  ? dir.File("form.json")
-                       : a == "@DIR" ? dir.File("folder")
-                                     : a);
-    const CliRun run = cli.Run(args);
+    const CliRun run = cli.Run(WithPlaceholders(
+        c.args, {{kLine, line.slavePath()}, {kFile, dir.File("form.json")}, {"@DIR", dir.File("folder")}}));
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
     const std::string printed = std::regex_replace(c.printed, std::regex("@FILE"), dir.File("form.json"));
     EXPECT_NE((run.out + run.err).find(printed), std::string::npos) << run.out << run.err;

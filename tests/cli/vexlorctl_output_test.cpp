@@ -35,9 +35,7 @@ TEST_P(OutputTest, ExitCodeLineAndFrames) {
     CliProcess cli{dir};
     PtyPair line;
     line.AnswerRequests(std::vector<ScriptedReply>(static_cast<std::size_t>(c.requests), {kReply3000}));
-    std::vector<std::string> args;
-    for (const std::string &a : c.args)
-        args.push_back(a == kLine ? line.slavePath() : a);
+    const std::vector<std::string> args = WithPlaceholders(c.args, {{kLine, line.slavePath()}});
     cli.SetStdoutPath(c.stdoutPath);
     const CliRun run = cli.Run(args);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;

@@ -38,9 +38,7 @@ class UsageTest : public ::testing::TestWithParam<UsageCase> {
 
 TEST_P(UsageTest, ExitCodeLineAndFrames) {
     const UsageCase &c = GetParam();
-    std::vector<std::string> args;
-    for (const std::string &a : c.args)
-        args.push_back(a == kLine ? line.slavePath() : a);
+    const std::vector<std::string> args = WithPlaceholders(c.args, {{kLine, line.slavePath()}});
     line.AnswerRequests(std::vector<ScriptedReply>(c.frames.size(), ScriptedReply{kReply3000}));
     const CliRun run = cli.Run(args);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;

@@ -1,5 +1,9 @@
 #include "tests/support/cli_process.h"
 
+#include "tests/support/sim_process.h"
+
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -72,6 +76,25 @@ std::string ReadWholeFile(const std::string &path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::vector<std::string> WithPlaceholders(const std::vector<std::string> &args,
+                                          const std::map<std::string, std::string> &values) {
+    std::vector<std::string> out;
+    for (const std::string &a : args) {
+        const auto value = values.find(a);
+        out.push_back(value == values.end() ? a : value->second);
+    }
+    return out;
+}
+
+std::string FreshSimParameterFile() {
+    ScratchDir dir;
+    CliProcess cli{dir};
+    SimProcess sim;
+    const CliRun run = cli.Run({"--port", sim.devicePath(), "read", "--json"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.exitCode == 0 ? run.out : std::string();
 }
 
 } // namespace vexlor::test

@@ -65,4 +65,13 @@ class CliProcess {
 // The whole content of a file ("" when it cannot be read).
 std::string ReadWholeFile(const std::string &path);
 
+// args with every argument that is one of the keys of values (a placeholder such as "@LINE" in a table
+// of cases) replaced by its value; the other arguments as they are.
+std::vector<std::string> WithPlaceholders(const std::vector<std::string> &args,
+                                          const std::map<std::string, std::string> &values);
+
+// The parameter file as `read --json` writes it for a freshly started simulator (stopped again before
+// this returns). A failed read fails the calling test and gives "".
+std::string FreshSimParameterFile();
+
 } // namespace vexlor::test
