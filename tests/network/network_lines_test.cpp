@@ -9,6 +9,7 @@
 #include "tests/network/tcp_peers.h"
 #include "tests/serial/serial_fixtures.h"
 #include "tests/support/frames.h"
+#include "tests/support/mbap_frames.h"
 #include "tests/support/sim_process.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,10 @@ namespace vexlor {
 namespace {
 
 using test::Bytes;
+using test::Mbap;
 using test::PeerConnection;
 using test::ScriptedTcpPeer;
+using test::TidOf;
 using test::WithCrc;
 using Clock = std::chrono::steady_clock;
 
@@ -36,21 +39,6 @@ double MsSince(Clock::time_point start) {
 
 const Bytes kRead3000x4 = WithCrc({0x01, 0x03, 0x0B, 0xB8, 0x00, 0x04});
 const Bytes kReply3000x4 = WithCrc({0x01, 0x03, 0x08, 0x00, 0x01, 0x00, 0x10, 0x00, 0x00, 0x25, 0x80});
-
-// The MBAP frame of an RTU frame (CRC dropped) with transaction id tid and, when given, a length field
-// of its own.
-Bytes Mbap(const Bytes &rtu, std::uint16_t tid, int lengthField = -1) {
-    const int length = lengthField >= 0 ? lengthField : static_cast<int>(rtu.size()) - 2;
-    Bytes frame{static_cast<std::uint8_t>(tid >> 8),    static_cast<std::uint8_t>(tid),   0, 0,
-                static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
-    for (std::size_t i = 0; i + 2 < rtu.size(); ++i)
-        frame.push_back(rtu[i]);
-    return frame;
-}
-
-std::uint16_t TidOf(const Bytes &mbap) {
-    return static_cast<std::uint16_t>(mbap.size() >= 2 ? mbap[0] << 8 | mbap[1] : 0);
-}
 
 class NetworkLine : public test::PortTableTest {
   protected:

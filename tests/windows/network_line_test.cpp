@@ -7,6 +7,7 @@
 #include "serial/port_open_report.h"
 #include "serial/port_table.h"
 #include "serial/port_text.h"
+#include "tests/support/mbap_frames.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ namespace vexlor {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using test::Mbap;
+using test::TidOf;
 using Clock = std::chrono::steady_clock;
 
 double MsSince(Clock::time_point start) {
@@ -39,19 +42,6 @@ Bytes WithCrc(Bytes frame) {
 
 const Bytes kRead = WithCrc({0x01, 0x03, 0x0B, 0xB8, 0x00, 0x04});
 const Bytes kReply = WithCrc({0x01, 0x03, 0x08, 0x00, 0x01, 0x00, 0x10, 0x00, 0x00, 0x25, 0x80});
-
-Bytes Mbap(const Bytes &rtu, std::uint16_t tid) {
-    const int length = static_cast<int>(rtu.size()) - 2;
-    Bytes frame{static_cast<std::uint8_t>(tid >> 8),    static_cast<std::uint8_t>(tid),   0, 0,
-                static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
-    for (std::size_t i = 0; i + 2 < rtu.size(); ++i)
-        frame.push_back(rtu[i]);
-    return frame;
-}
-
-std::uint16_t TidOf(const Bytes &mbap) {
-    return static_cast<std::uint16_t>(mbap.size() >= 2 ? mbap[0] << 8 | mbap[1] : 0);
-}
 
 void StartWinsock() {
     static const bool started = [] {
