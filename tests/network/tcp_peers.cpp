@@ -155,7 +155,10 @@ SocatBridge::SocatBridge(const std::string &devicePath) {
     if (pid_ == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         ::dup2(log, STDERR_FILENO);
-        const std::string listen = "TCP-LISTEN:" + std::to_string(port_) + ",bind=127.0.0.1,reuseaddr,fork";
+        // One child at a time: the child of a client that has gone may still hold the line for a moment,
+        // and would take the replies meant for the next client.
+        const std::string listen =
+            "TCP-LISTEN:" + std::to_string(port_) + ",bind=127.0.0.1,reuseaddr,fork,max-children=1";
         const std::string line = devicePath + ",raw,echo=0";
         ::execlp("socat", "socat", "-d", "-d", "-t", "0", listen.c_str(), line.c_str(),
                  static_cast<char *>(nullptr));

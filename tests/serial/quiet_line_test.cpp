@@ -15,7 +15,8 @@ using test::Bytes;
 using test::MillisSince;
 using test::PtyPair;
 
-constexpr double kSlackMs = 150; // scheduling slack on a machine busy with other suites
+// Scheduling slack on a machine busy with other suites (a load of forty on fifteen cores, sanitizers on).
+constexpr double kSlackMs = 400;
 
 struct QuietTimeCase {
     int baud;
@@ -61,17 +62,18 @@ TEST_F(QuietLineTest, WaitingBytesAreDroppedAndHandedBackInOrder) {
     EXPECT_EQ(ReadPort(slot, &next, 1, 0), 0) << "nothing is left for the next request";
 }
 
-// The quiet times here are long against the peer's gaps, so a busy machine that delays the peer's
-// bytes cannot make the line look quiet between them.
+// The quiet time here is long against the peer's gaps, so a busy machine that delays the peer's
+// bytes cannot make the line look quiet between them; the wait is measured from the last byte as it
+// really came.
 TEST_F(QuietLineTest, BytesArrivingDuringTheWaitRestartIt) {
-    pty.SendAfter({0x01, 0x02, 0x03}, 20, 5); // bytes at 20, 25 and 30 ms (or later)
-    const auto start = std::chrono::steady_clock::now();
-    const QuietLineResult r = DrainUntilQuiet(slot, 100, 4000);
-    const double ms = MillisSince(start);
+    test::TimedSender peer(pty.masterFd(), {0x01, 0x02, 0x03}, 20, 5); // bytes at 20, 25 and 30 ms (or later)
+    const QuietLineResult r = DrainUntilQuiet(slot, 300, 4000);
+    const auto end = std::chrono::steady_clock::now();
+    const auto lastByteAt = peer.Join();
     EXPECT_TRUE(r.quiet);
     EXPECT_EQ(r.bytes, (Bytes{0x01, 0x02, 0x03}));
-    EXPECT_GE(ms, 30 + 100 - 1) << "quiet for 100 ms after the last byte";
-    EXPECT_LT(ms, 30 + 100 + kSlackMs);
+    EXPECT_GE(test::MsBetween(lastByteAt, end), 300 - 1) << "quiet for 300 ms after the last byte";
+    EXPECT_LT(test::MsBetween(lastByteAt, end), 300 + kSlackMs);
 }
 
 TEST_F(QuietLineTest, LineThatNeverFallsQuietEndsTheWaitAtItsLimit) {

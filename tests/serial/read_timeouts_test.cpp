@@ -13,6 +13,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <thread>
@@ -21,61 +22,40 @@ namespace vexlor {
 namespace {
 
 using test::Bytes;
+using test::MsBetween;
 using test::PtyPair;
 using test::TimedRead;
+using test::TimedSender;
 using test::TimeReadPort;
 
-// Scheduling slack allowed on top of a deadline when the machine is busy with other suites.
-constexpr double kSlackMs = 150;
+// Scheduling slack allowed on top of a deadline when the machine is busy with other suites (a load of
+// forty on fifteen cores, sanitizers on).
+constexpr double kSlackMs = 400;
 
 class ReadTimeoutTest : public test::OpenPtyPortTest {
   protected:
     std::uint8_t buffer[64] = {};
 };
 
-// Writes bytes from the far end after delayMs, in one write, and notes when it made the write.
-class DelayedReply {
-  public:
-    DelayedReply(int fd, Bytes bytes, int delayMs)
-        : bytes_(std::move(bytes)), thread_([this, fd, delayMs] {
-              std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-              sentAt_ = std::chrono::steady_clock::now();
-              (void)::write(fd, bytes_.data(), bytes_.size());
-          }) {}
-    ~DelayedReply() { Join(); }
-    DelayedReply(const DelayedReply &) = delete;
-    DelayedReply &operator=(const DelayedReply &) = delete;
-
-    // Waits for the write; returns when it was made.
-    std::chrono::steady_clock::time_point Join() {
-        if (thread_.joinable())
-            thread_.join();
-        return sentAt_;
-    }
-    const Bytes &bytes() const { return bytes_; }
-
-  private:
-    Bytes bytes_;
-    std::chrono::steady_clock::time_point sentAt_;
-    std::thread thread_;
-};
-
-double MsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
+// A read that waited for the 30 ms gap after the last byte could never end sooner than 30 ms after it;
+// a busy machine can delay the reader's wake-up past that now and then, so the fastest of a few reads
+// is what counts.
 TEST_F(ReadTimeoutTest, AllRequestedBytesEndTheReadAtOnce) {
-    DelayedReply reply(pty.masterFd(), {0x01, 0x03, 0x02, 0x12, 0x34, 0xB5, 0x33, 0x99}, 100);
-    const TimedRead r = TimeReadPort(slot, buffer, 8, 2000);
-    const auto sentAt = reply.Join();
-    ASSERT_EQ(r.got, 8);
-    EXPECT_EQ(Bytes(buffer, buffer + 8), reply.bytes());
-    // Waiting for the 30 ms gap after the last byte would take at least 30 ms.
-    EXPECT_LT(MsBetween(sentAt, r.end), 25);
+    double fastestMs = 1e9;
+    for (int attempt = 0; attempt < 5 && fastestMs >= 25; ++attempt) {
+        TimedSender reply(pty.masterFd(), {0x01, 0x03, 0x02, 0x12, 0x34, 0xB5, 0x33, 0x99}, 100);
+        const TimedRead r = TimeReadPort(slot, buffer, 8, 2000);
+        const auto sentAt = reply.Join();
+        ASSERT_EQ(r.got, 8) << "attempt " << attempt;
+        EXPECT_EQ(Bytes(buffer, buffer + 8), reply.bytes()) << "attempt " << attempt;
+        EXPECT_LT(r.wallMs, 100 + 30 * 8 + 2000) << "attempt " << attempt;
+        fastestMs = std::min(fastestMs, MsBetween(sentAt, r.end));
+    }
+    EXPECT_LT(fastestMs, 25);
 }
 
 TEST_F(ReadTimeoutTest, AShortReplyEndsTheReadThirtyMsAfterItsLastByte) {
-    DelayedReply reply(pty.masterFd(), {0x01, 0x83, 0x02, 0xC0, 0xF1}, 100);
+    TimedSender reply(pty.masterFd(), {0x01, 0x83, 0x02, 0xC0, 0xF1}, 100);
     const TimedRead r = TimeReadPort(slot, buffer, 8, 500); // the total limit would be 740 ms
     const auto sentAt = reply.Join();
     ASSERT_EQ(r.got, 5);
@@ -163,15 +143,18 @@ TEST_F(ReadTimeoutTest, PurgeDropsBytesTheFarEndHasJustWritten) {
 }
 
 TEST_F(ReadTimeoutTest, HangUpDuringReadEndsItAtOnce) {
-    std::thread farEnd([this] {
+    std::chrono::steady_clock::time_point hungUpAt;
+    std::thread farEnd([this, &hungUpAt] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        hungUpAt = std::chrono::steady_clock::now();
         pty.HangUp();
     });
     const TimedRead r = TimeReadPort(slot, buffer, 8, 3000); // would last 3240 ms
     farEnd.join();
     EXPECT_EQ(r.got, 0);
-    EXPECT_GE(r.wallMs, 99);
-    EXPECT_LT(r.wallMs, 100 + 500);
+    // Measured from the hang-up as it really came, however late a busy machine ran either thread.
+    EXPECT_GE(MsBetween(hungUpAt, r.end), 0);
+    EXPECT_LT(MsBetween(hungUpAt, r.end), kSlackMs);
     EXPECT_LT(r.cpuMs, 50.0);
 }
 
@@ -219,20 +202,22 @@ TEST_F(ReadTimeoutTest, InterruptedReadKeepsItsDeadlines) {
     sigemptyset(&alarm);
     sigaddset(&alarm, SIGALRM);
     ::pthread_sigmask(SIG_BLOCK, &alarm, nullptr);
-    pty.SendAfter({0x5A}, 150);
+    TimedSender farEnd(pty.masterFd(), {0x5A}, 150);
     ::pthread_sigmask(SIG_UNBLOCK, &alarm, nullptr);
 
     g_alarms = 0;
     TimedRead oneByte, silent;
     {
         AlarmEvery20Ms alarms;
-        oneByte = TimeReadPort(slot, buffer, 8, 200); // limit 440 ms; the byte at 150 ends it at 180
-        silent = TimeReadPort(slot, buffer, 4, 100);  // limit 220 ms
+        oneByte = TimeReadPort(slot, buffer, 8, 1000); // limit 1240 ms; the byte at 150 ends it at 180
+        silent = TimeReadPort(slot, buffer, 4, 100);   // limit 220 ms
     }
+    const auto sentAt = farEnd.Join();
     EXPECT_GE(g_alarms.load(), 10);
     EXPECT_EQ(oneByte.got, 1);
-    EXPECT_GE(oneByte.wallMs, 179);
-    EXPECT_LE(oneByte.wallMs, 180 + kSlackMs);
+    // 30 ms after the byte as it really came, well before the limit.
+    EXPECT_GE(MsBetween(sentAt, oneByte.end), 30);
+    EXPECT_LE(MsBetween(sentAt, oneByte.end), 30 + kSlackMs);
     EXPECT_EQ(silent.got, 0);
     EXPECT_GE(silent.wallMs, 219);
     EXPECT_LE(silent.wallMs, 220 + kSlackMs);

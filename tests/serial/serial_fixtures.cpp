@@ -4,8 +4,10 @@
 
 #include <poll.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace vexlor::test {
 
@@ -71,6 +73,29 @@ void OpenPtyPortTest::TearDown() {
 void OpenPtyPortTest::WaitUntilPending() {
     pollfd p{pty.slaveFd(), POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 2000), 1);
+}
+
+TimedSender::TimedSender(int fd, std::vector<std::uint8_t> bytes, int delayMs, int gapMs)
+    : bytes_(std::move(bytes)), thread_([this, fd, delayMs, gapMs] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+          const std::size_t chunk = gapMs > 0 ? 1 : bytes_.size();
+          for (std::size_t i = 0; i < bytes_.size(); i += chunk) {
+              if (i > 0)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+              lastWriteAt_ = std::chrono::steady_clock::now();
+              if (::write(fd, bytes_.data() + i, chunk) != static_cast<ssize_t>(chunk))
+                  return;
+          }
+      }) {}
+
+std::chrono::steady_clock::time_point TimedSender::Join() {
+    if (thread_.joinable())
+        thread_.join();
+    return lastWriteAt_;
+}
+
+double MsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
 } // namespace vexlor::test

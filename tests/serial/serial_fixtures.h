@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vexlor::test {
@@ -40,6 +42,29 @@ struct TimedRead {
 
 // ReadPort into buffer, timed.
 TimedRead TimeReadPort(int slot, std::uint8_t *buffer, int count, int timeoutMs);
+
+// Writes bytes from the far end of a line in the background: after delayMs, with gapMs between bytes
+// (in one write when gapMs is 0). It notes when it began the last write, so that a test measures the
+// tool's deadlines from the byte as it really came, however late a busy machine ran the sender.
+class TimedSender {
+  public:
+    TimedSender(int fd, std::vector<std::uint8_t> bytes, int delayMs, int gapMs = 0);
+    ~TimedSender() { Join(); }
+    TimedSender(const TimedSender &) = delete;
+    TimedSender &operator=(const TimedSender &) = delete;
+
+    // Waits for the last write; returns when it began.
+    std::chrono::steady_clock::time_point Join();
+    const std::vector<std::uint8_t> &bytes() const { return bytes_; }
+
+  private:
+    std::vector<std::uint8_t> bytes_;
+    std::chrono::steady_clock::time_point lastWriteAt_;
+    std::thread thread_;
+};
+
+// Milliseconds from one steady-clock time point to a later one.
+double MsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to);
 
 // Starts every test with a reset table and no write-error notifier; closes whatever a test left open.
 class PortTableTest : public ::testing::Test {

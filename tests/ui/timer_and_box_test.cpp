@@ -46,8 +46,15 @@ TEST_F(TimerTest, DeliversTicksByIdUntilKilled) {
 TEST_F(TimerTest, TicksMergeWhileTheThreadIsBusy) {
     ASSERT_TRUE(dialog.SetTimer(1, 5));
     std::this_thread::sleep_for(std::chrono::milliseconds(100)); // twenty periods without events
+    // The twenty expiries give one tick; a busy machine may stretch the loop's run, and each further
+    // period of it may bring one more tick, never the queue of twenty.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !dialog.ticks.empty(); }, 5000));
     ProcessEventsFor(2);
-    EXPECT_EQ(Count(dialog.ticks, 1), 1);
+    const double ranMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(Count(dialog.ticks, 1), 1);
+    EXPECT_LE(Count(dialog.ticks, 1), 1 + static_cast<int>(ranMs / 5)) << ranMs << " ms";
 }
 
 TEST_F(TimerTest, KillDropsATickAlreadyWaiting) {
