@@ -9,6 +9,7 @@
 #include "serial/port_table.h"
 #include "tests/drive/recording_reporter.h"
 #include "tests/support/frames.h"
+#include "tests/support/pty_line_test.h"
 #include "tests/support/pty_pair.h"
 
 #include <gtest/gtest.h>
@@ -93,9 +94,7 @@ ParameterForm GoodForm() {
 class ProcedureTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetPortTable();
-        line.slot = OpenPortPath(pty.slavePath(), 9600, nullptr);
-        ASSERT_GE(line.slot, 0);
+        test::OpenFreshLine(line, pty.slavePath());
         line.echo.receiveLine = [this](const std::string &l) { received.push_back(l); };
     }
     void TearDown() override { ClosePort(line.slot); }

@@ -6,6 +6,7 @@
 #include "drive/status_poll.h"
 #include "serial/port_table.h"
 #include "tests/drive/recording_reporter.h"
+#include "tests/support/pty_line_test.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_process.h"
@@ -26,9 +27,7 @@ using test::RecordingSleeper;
 class SimProcedureTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetPortTable();
-        line.slot = OpenPortPath(sim.devicePath(), 9600, nullptr);
-        ASSERT_GE(line.slot, 0);
+        test::OpenFreshLine(line, sim.devicePath());
         form.m_strCommAddr = "1";
     }
     void TearDown() override { ClosePort(line.slot); }
