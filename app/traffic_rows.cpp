@@ -1,9 +1,5 @@
 #include "app/traffic_rows.h"
 
-#include "common/utc_text.h"
-
-#include <cstdio>
-
 namespace vexlor::app {
 
 void TrafficRows::OnTraffic(const TrafficEvent &event) {
@@ -36,13 +32,6 @@ std::string TrafficRows::LogText() const {
         text += '\n';
     }
     return text;
-}
-
-std::string TrafficRowTime(std::chrono::system_clock::time_point when) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
-    char millis[8];
-    std::snprintf(millis, sizeof millis, ".%03d", static_cast<int>(ms % 1000));
-    return LocalText(static_cast<std::time_t>(ms / 1000), "%H:%M:%S") + millis;
 }
 
 } // namespace vexlor::app

@@ -47,7 +47,4 @@ class TrafficRows : public TrafficSink {
     std::size_t generation_ = 0;
 };
 
-// The time of a row as the window shows it: local time with milliseconds, "08:21:05.123".
-std::string TrafficRowTime(std::chrono::system_clock::time_point when);
-
 } // namespace vexlor::app

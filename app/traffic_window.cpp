@@ -1,5 +1,6 @@
 #include "app/traffic_window.h"
 
+#include "common/utc_text.h"
 #include "ui/list_view.h"
 
 namespace vexlor::app {
@@ -93,7 +94,7 @@ std::string CTrafficWnd::CellText(int row, int column) const {
     const TrafficEvent &e = m_rows.At(static_cast<std::size_t>(row)).event;
     switch (column) {
     case kTimeColumn:
-        return TrafficRowTime(e.when);
+        return LocalClockMillis(e.when);
     case kDirectionColumn:
         return e.direction == TrafficDirection::Sent       ? "发送"
                : e.direction == TrafficDirection::Received ? "接收"

@@ -2,6 +2,7 @@
 // Times as texts in UTC, for file names, parameter files and the traffic log, and in local time for
 // the windows.
 
+#include <chrono>
 #include <ctime>
 #include <string>
 
@@ -12,5 +13,13 @@ std::string UtcText(std::time_t when, const char *format);
 
 // when in the local time zone, likewise.
 std::string LocalText(std::time_t when, const char *format);
+
+// at in UTC, ISO 8601 with milliseconds and "Z": "2026-12-31T08:21:05.123Z" (the status records and
+// the traffic log). A time before 1970 counts from the whole second below it, so the milliseconds
+// are never negative.
+std::string IsoUtcMillis(std::chrono::system_clock::time_point at);
+
+// at's clock time in the local time zone with milliseconds: "08:21:05.123" (the traffic window).
+std::string LocalClockMillis(std::chrono::system_clock::time_point at);
 
 } // namespace vexlor

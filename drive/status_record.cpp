@@ -58,15 +58,6 @@ std::string JsonString(const std::string &text) {
 
 } // namespace
 
-std::string IsoUtcMillis(std::chrono::system_clock::time_point at) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
-    const auto seconds = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
-    char millis[8];
-    std::snprintf(millis, sizeof millis, ".%03d",
-                  static_cast<int>(ms - static_cast<long long>(seconds) * 1000));
-    return UtcText(seconds, "%Y-%m-%dT%H:%M:%S") + millis + "Z";
-}
-
 std::string StatusCsvHeader() {
     return "time,status,error,current_pos,object_pos,run_state,run_state_text,object_rpm\n";
 }

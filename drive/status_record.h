@@ -28,6 +28,7 @@
 //    "runState":0,"runStateText":"State:Idle[000]","objectRpm":300}
 //   {"time":"2026-12-31T08:21:05.623Z","status":1,"error":"no reply (fewer than 3 bytes arrived)"}
 
+#include "common/utc_text.h" // IsoUtcMillis, the time column
 #include "drive/drive_status.h"
 #include "modbus/transaction_status.h"
 
@@ -43,9 +44,6 @@ struct StatusRecord {
     std::string error;                        // why it failed ("" for a good poll), see above
     std::optional<DriveStatusValues> values;  // only for a good poll
 };
-
-// "2026-12-31T08:21:05.123Z".
-std::string IsoUtcMillis(std::chrono::system_clock::time_point at);
 
 // The CSV header line, with its "\n".
 std::string StatusCsvHeader();

@@ -3,17 +3,7 @@
 #include "modbus/echo.h"
 #include "modbus/traffic_tap.h"
 
-#include <cstdio>
-#include <ctime>
-
 namespace vexlor {
-
-std::string TrafficTimestamp(std::chrono::system_clock::time_point when) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
-    char millis[16];
-    std::snprintf(millis, sizeof millis, ".%03dZ", static_cast<int>(ms % 1000));
-    return UtcText(static_cast<std::time_t>(ms / 1000), "%Y-%m-%dT%H:%M:%S") + millis;
-}
 
 std::string TrafficBytesText(const std::vector<std::uint8_t> &bytes) {
     if (bytes.empty())
@@ -22,7 +12,7 @@ std::string TrafficBytesText(const std::vector<std::uint8_t> &bytes) {
 }
 
 std::string TrafficLogLine(const TrafficEvent &event) {
-    const std::string when = TrafficTimestamp(event.when) + " ";
+    const std::string when = IsoUtcMillis(event.when) + " ";
     switch (event.direction) {
     case TrafficDirection::Sent:
         return when + ">" + TrafficBytesText(event.bytes) + " | " + event.summary;

@@ -95,9 +95,6 @@ class TrafficTap : public SerialBackend {
 //   2024-05-01T12:34:58.815Z < - | no reply
 std::string TrafficLogLine(const TrafficEvent &event);
 
-// The time stamp of a log line: UTC, ISO 8601 with milliseconds ("2024-05-01T12:34:56.789Z").
-std::string TrafficTimestamp(std::chrono::system_clock::time_point when);
-
 // The frame's bytes as the log writes them: " 01 03 ..." (a leading space per byte), " -" for none.
 std::string TrafficBytesText(const std::vector<std::uint8_t> &bytes);
 
