@@ -96,6 +96,16 @@ Qt::WindowFlags FlagsOf(const DialogTemplate &t) {
     return flags;
 }
 
+// Shows caption on a control that has one (a label, a button, a group box); others keep no caption.
+void SetCaption(QWidget *w, const QString &caption) {
+    if (auto *label = qobject_cast<QLabel *>(w))
+        label->setText(caption);
+    else if (auto *button = qobject_cast<QAbstractButton *>(w))
+        button->setText(caption);
+    else if (auto *group = qobject_cast<QGroupBox *>(w))
+        group->setTitle(caption);
+}
+
 } // namespace
 
 bool Dialog::Create() {
@@ -223,13 +233,7 @@ void Dialog::SetDlgItemText(int id, std::string_view text) {
         return;
     }
     impl_->captions[*index] = std::string(text);
-    const QString caption = CaptionToQt(ShownText(text));
-    if (auto *label = qobject_cast<QLabel *>(w))
-        label->setText(caption);
-    else if (auto *button = qobject_cast<QAbstractButton *>(w))
-        button->setText(caption);
-    else if (auto *group = qobject_cast<QGroupBox *>(w))
-        group->setTitle(caption);
+    SetCaption(w, CaptionToQt(ShownText(text)));
 }
 
 void Dialog::RedrawDlgItem(int id) {
@@ -244,14 +248,7 @@ void Dialog::RefreshShownTexts() {
         return;
     d.window->setWindowTitle(CaptionToQt(ShownText(d.tmpl.caption)));
     for (std::size_t i = 0; i < d.controls.size(); ++i) {
-        const QString caption = CaptionToQt(ShownText(d.captions[i]));
-        QWidget *w = d.controls[i];
-        if (auto *label = qobject_cast<QLabel *>(w))
-            label->setText(caption);
-        else if (auto *button = qobject_cast<QAbstractButton *>(w))
-            button->setText(caption);
-        else if (auto *group = qobject_cast<QGroupBox *>(w))
-            group->setTitle(caption);
+        SetCaption(d.controls[i], CaptionToQt(ShownText(d.captions[i])));
     }
     // The captions of the other language may need another unit: the same layout rule as at the start.
     d.units = qt::FitCaptions(d.tmpl, d.font, qt::BaseUnitsOf(d.font));
