@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cmath>
+#include <optional>
 #include <thread>
 
 namespace vexlor {
@@ -78,21 +80,50 @@ struct LimitCase {
 
 class TotalLimit : public ReadTimeoutTest, public ::testing::WithParamInterface<LimitCase> {};
 
+// Whether the far end wrote each byte due before the read's limit within 10 ms of its plan, counted
+// from the start of the read. A busy machine now and then stalls the sender for 30 ms; the tool then
+// rightly sees a quiet line, or gets its bytes early, and that round says nothing about the limit.
+bool KeptToPlan(const TimedSender &sender, const LimitCase &c,
+                std::chrono::steady_clock::time_point readStart) {
+    const auto &writes = sender.writeTimes();
+    for (std::size_t i = 0; i < sender.bytes().size(); ++i) {
+        const double plannedMs = c.delayMs + static_cast<double>(i) * c.gapMs;
+        if (plannedMs > c.limitMs + 30)
+            return true;
+        if (i >= writes.size() || std::abs(MsBetween(readStart, writes[i]) - plannedMs) > 10)
+            return false;
+    }
+    return true;
+}
+
 TEST_P(TotalLimit, EndsTheRead) {
     const LimitCase &c = GetParam();
     Bytes sent(static_cast<std::size_t>(c.bytesSent));
     for (std::size_t i = 0; i < sent.size(); ++i)
         sent[i] = static_cast<std::uint8_t>(0xA0 + i);
-    if (!sent.empty())
-        pty.SendAfter(sent, c.delayMs, c.gapMs);
-    const TimedRead r = TimeReadPort(slot, buffer, c.count, c.timeoutMs);
-    EXPECT_GE(r.got, c.minGot);
-    EXPECT_LE(r.got, c.maxGot);
-    EXPECT_EQ(Bytes(buffer, buffer + r.got), Bytes(sent.begin(), sent.begin() + r.got));
-    EXPECT_GE(r.wallMs, c.limitMs - 1);
-    EXPECT_LE(r.wallMs, c.limitMs + kSlackMs);
-    // Sleeping in poll, not spinning: a small fraction of the wall time.
-    EXPECT_LT(r.cpuMs, 50.0 + r.wallMs / 10);
+    bool onPlan = false;
+    for (int attempt = 0; attempt < 5 && !onPlan; ++attempt) {
+        std::optional<TimedSender> sender;
+        if (!sent.empty())
+            sender.emplace(pty.masterFd(), sent, c.delayMs, c.gapMs);
+        const TimedRead r = TimeReadPort(slot, buffer, c.count, c.timeoutMs);
+        const auto readStart = r.end - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                           std::chrono::duration<double, std::milli>(r.wallMs));
+        if (sender)
+            sender->Join();
+        onPlan = !sender || KeptToPlan(*sender, c, readStart);
+        // What holds whatever the sender did: the bytes in order, the limit as the latest end, no spinning.
+        EXPECT_EQ(Bytes(buffer, buffer + r.got), Bytes(sent.begin(), sent.begin() + r.got)) << attempt;
+        EXPECT_LE(r.wallMs, c.limitMs + kSlackMs) << attempt;
+        EXPECT_LT(r.cpuMs, 50.0 + r.wallMs / 10) << attempt; // sleeping in poll, a fraction of the wall time
+        if (onPlan) {
+            EXPECT_GE(r.got, c.minGot);
+            EXPECT_LE(r.got, c.maxGot);
+            EXPECT_GE(r.wallMs, c.limitMs - 1);
+        }
+        PurgePortInput(slot); // the bytes after the read's end
+    }
+    EXPECT_TRUE(onPlan) << "the far end never kept to its plan in five rounds";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rule, TotalLimit,

@@ -82,7 +82,7 @@ TimedSender::TimedSender(int fd, std::vector<std::uint8_t> bytes, int delayMs, i
           for (std::size_t i = 0; i < bytes_.size(); i += chunk) {
               if (i > 0)
                   std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
-              lastWriteAt_ = std::chrono::steady_clock::now();
+              writeTimes_.push_back(std::chrono::steady_clock::now());
               if (::write(fd, bytes_.data() + i, chunk) != static_cast<ssize_t>(chunk))
                   return;
           }
@@ -91,7 +91,7 @@ TimedSender::TimedSender(int fd, std::vector<std::uint8_t> bytes, int delayMs, i
 std::chrono::steady_clock::time_point TimedSender::Join() {
     if (thread_.joinable())
         thread_.join();
-    return lastWriteAt_;
+    return writeTimes_.empty() ? std::chrono::steady_clock::time_point{} : writeTimes_.back();
 }
 
 double MsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {

@@ -44,8 +44,8 @@ struct TimedRead {
 TimedRead TimeReadPort(int slot, std::uint8_t *buffer, int count, int timeoutMs);
 
 // Writes bytes from the far end of a line in the background: after delayMs, with gapMs between bytes
-// (in one write when gapMs is 0). It notes when it began the last write, so that a test measures the
-// tool's deadlines from the byte as it really came, however late a busy machine ran the sender.
+// (in one write when gapMs is 0). It notes when it began each write, so that a test measures the
+// tool's deadlines from the bytes as they really came, however late a busy machine ran the sender.
 class TimedSender {
   public:
     TimedSender(int fd, std::vector<std::uint8_t> bytes, int delayMs, int gapMs = 0);
@@ -56,10 +56,12 @@ class TimedSender {
     // Waits for the last write; returns when it began.
     std::chrono::steady_clock::time_point Join();
     const std::vector<std::uint8_t> &bytes() const { return bytes_; }
+    // When each write began (one per byte when gapMs > 0); complete after Join().
+    const std::vector<std::chrono::steady_clock::time_point> &writeTimes() const { return writeTimes_; }
 
   private:
     std::vector<std::uint8_t> bytes_;
-    std::chrono::steady_clock::time_point lastWriteAt_;
+    std::vector<std::chrono::steady_clock::time_point> writeTimes_;
     std::thread thread_;
 };
 
