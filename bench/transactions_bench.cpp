@@ -37,21 +37,22 @@ constexpr int kWriteTimeoutMs = 1000;
 constexpr int kReadRequestBytes = 8, kReadReplyBytes = 2 * kReadCount + 5;
 constexpr int kWriteRequestBytes = 13, kWriteReplyBytes = 8;
 
-// One simulator per pacing rate, started at first use and kept for the whole run.
+int LineBaud(int pacedBaud) {
+    return pacedBaud == kUnpaced ? kOpenBaud : pacedBaud;
+}
+
+// One simulator per pacing rate, started at first use and kept for the whole run. The unpaced one is
+// told the rate the masters set too: the simulator ignores requests that come at another rate.
 SimProcess &SimFor(int pacedBaud) {
     static std::map<int, std::unique_ptr<SimProcess>> sims;
     std::unique_ptr<SimProcess> &sim = sims[pacedBaud];
     if (!sim) {
-        std::vector<std::string> args;
+        std::vector<std::string> args = {"--baud", std::to_string(LineBaud(pacedBaud))};
         if (pacedBaud != kUnpaced)
-            args = {"--pace", "--baud", std::to_string(pacedBaud)};
+            args.push_back("--pace");
         sim = std::make_unique<SimProcess>(args);
     }
     return *sim;
-}
-
-int LineBaud(int pacedBaud) {
-    return pacedBaud == kUnpaced ? kOpenBaud : pacedBaud;
 }
 
 // The tool's side: the port table and the transactions, as the main window uses them. Each run opens
