@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -70,6 +72,53 @@ std::string BuildDir() {
     if (const char *env = std::getenv("VEXLOR_BUILD_DIR"); env && *env)
         return env;
     return VEXLOR_BUILD_DIR;
+}
+
+pid_t SpawnProgram(const std::vector<std::string> &argv, const std::string &outPath, bool dropErrors) {
+    std::vector<std::string> copy = argv;
+    std::vector<char *> args;
+    for (std::string &a : copy)
+        args.push_back(a.data());
+    args.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, STDOUT_FILENO);
+        if (dropErrors) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDERR_FILENO);
+        }
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+ProgramRun RunCtl(const std::vector<std::string> &args, const std::string &outPath) {
+    std::vector<std::string> argv = args;
+    argv.insert(argv.begin(), BuildDir() + "/cli/vexlorctl");
+    const auto start = Clock::now();
+    const pid_t pid = SpawnProgram(argv, outPath, true);
+    int status = 0;
+    if (pid > 0)
+        ::waitpid(pid, &status, 0);
+    ProgramRun run;
+    run.ms = MicrosSince(start) / 1000.0;
+    run.exitCode = pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+void PrintAlternationHeading(int labelWidth, const char *labelTitle) {
+    std::printf("%-*s %10s %10s %8s %10s %10s\n", labelWidth, labelTitle, "ours", "libmodbus", "ratio",
+                "ours p90", "lib p90");
+}
+
+void PrintAlternationRow(int labelWidth, const std::string &label, const std::vector<double> &ours,
+                         const std::vector<double> &peer, long failed) {
+    const double mo = Median(ours), mp = Median(peer);
+    std::printf("%-*s %10.1f %10.1f %8.3f %10.1f %10.1f   (goal: ratio <= 1.0)%s\n", labelWidth,
+                label.c_str(), mo, mp, mp > 0 ? mo / mp : 0.0, Quantile(ours, 0.9), Quantile(peer, 0.9),
+                failed ? (" " + std::to_string(failed) + " exchanges FAILED").c_str() : "");
 }
 
 SilentLine::SilentLine() {

@@ -8,10 +8,6 @@
 #include "bench/bench_support.h"
 #include "tests/support/drive_peer.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,7 +16,6 @@
 
 namespace {
 
-using vexlor::bench::Clock;
 using vexlor::test::DrivePeer;
 using vexlor::test::PeerFault;
 using vexlor::test::PeerRequest;
@@ -50,25 +45,8 @@ std::unique_ptr<DrivePeer> PacedLine() {
 
 // Runs vexlorctl with args, output dropped; returns the wall time in ms, or -1 when it failed.
 double RunCtl(const std::vector<std::string> &args) {
-    std::vector<std::string> copy = args;
-    copy.insert(copy.begin(), vexlor::bench::BuildDir() + "/cli/vexlorctl");
-    std::vector<char *> argv;
-    for (std::string &a : copy)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const auto start = Clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    const double ms = vexlor::bench::MicrosSince(start) / 1000.0;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+    const vexlor::bench::ProgramRun run = vexlor::bench::RunCtl(args);
+    return run.exitCode == 0 ? run.ms : -1;
 }
 
 } // namespace

@@ -9,12 +9,12 @@
 //
 //   vexlor_bench_network [Google Benchmark flags]
 #include "bench/bench_support.h"
-#include "modbus/transactions.h"
+#include "bench/io_benchmarks.h"
+#include "bench/tool_master.h"
 #include "serial/port_table.h"
 #include "serial/port_text.h"
 #include "tests/support/sim_process.h"
 
-#include <benchmark/benchmark.h>
 #include <modbus.h>
 
 #include <arpa/inet.h>
@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,27 +53,16 @@ int PortOf(const std::string &bound) {
     return std::stoi(bound.substr(bound.rfind(':') + 1));
 }
 
-class OurMaster {
-  public:
-    explicit OurMaster(Transport t) {
-        vexlor::ResetPortTable();
-        const std::string scheme = t == Transport::RtuOverTcp ? "tcp://" : "mbtcp://";
-        line_.slot = vexlor::OpenPortByText(scheme + SimFor(t).devicePath(), 9600, nullptr);
-        line_.echo.sendLine = [this](const std::string &l) { echoBytes_ += l.size(); };
-        line_.echo.receiveLine = [this](const std::string &l) { echoBytes_ += l.size(); };
-    }
-    ~OurMaster() { vexlor::ClosePort(line_.slot); }
-    bool open() const { return line_.slot >= 0; }
-    bool Read() {
-        std::uint8_t sendStatus = 0;
-        return vexlor::ReadHoldingRegisters(line_, kSlave, kReadFirst, kReadCount, reply_, sendStatus) ==
-               vexlor::kStatusOk;
-    }
+int OpenOurLine(Transport t) {
+    vexlor::ResetPortTable();
+    const std::string scheme = t == Transport::RtuOverTcp ? "tcp://" : "mbtcp://";
+    return vexlor::OpenPortByText(scheme + SimFor(t).devicePath(), 9600, nullptr);
+}
 
-  private:
-    vexlor::ModbusLine line_;
-    vexlor::FrameBuffer reply_;
-    std::size_t echoBytes_ = 0;
+class OurMaster : public vexlor::bench::ToolMaster {
+  public:
+    explicit OurMaster(Transport t) : ToolMaster(OpenOurLine(t)) {}
+    bool Read() { return ReadRegisters(kSlave, kReadFirst, kReadCount); }
 };
 
 // libmodbus: its TCP master, or its RTU master handed a connected TCP socket (its RTU backend reads and
@@ -123,33 +113,17 @@ class LibmodbusMaster {
 
 template <class Master> void RoundTrip(benchmark::State &state, Transport t) {
     Master master(t);
-    if (!master.open()) {
-        state.SkipWithError("the line could not be opened");
-        return;
-    }
-    long failed = 0;
-    for (auto _ : state)
-        failed += master.Read() ? 0 : 1;
-    if (failed > 0)
-        state.SkipWithError((std::to_string(failed) + " exchanges failed").c_str());
+    vexlor::bench::TimeRoundTrips(state, master.open(), [&master] { return master.Read(); });
 }
 
-void BM_RtuOverTcp_Ours(benchmark::State &s) {
-    RoundTrip<OurMaster>(s, Transport::RtuOverTcp);
+// The tool's master and libmodbus's on each line, as BM_<line>_Ours and BM_<line>_Libmodbus.
+void RegisterRoundTrips() {
+    for (const auto &[line, t] : {std::pair{"BM_RtuOverTcp", Transport::RtuOverTcp},
+                                  std::pair{"BM_ModbusTcp", Transport::ModbusTcp}}) {
+        vexlor::bench::RegisterRoundTrip(std::string(line) + "_Ours", RoundTrip<OurMaster>, t);
+        vexlor::bench::RegisterRoundTrip(std::string(line) + "_Libmodbus", RoundTrip<LibmodbusMaster>, t);
+    }
 }
-void BM_RtuOverTcp_Libmodbus(benchmark::State &s) {
-    RoundTrip<LibmodbusMaster>(s, Transport::RtuOverTcp);
-}
-void BM_ModbusTcp_Ours(benchmark::State &s) {
-    RoundTrip<OurMaster>(s, Transport::ModbusTcp);
-}
-void BM_ModbusTcp_Libmodbus(benchmark::State &s) {
-    RoundTrip<LibmodbusMaster>(s, Transport::ModbusTcp);
-}
-BENCHMARK(BM_RtuOverTcp_Ours)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_RtuOverTcp_Libmodbus)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_ModbusTcp_Ours)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_ModbusTcp_Libmodbus)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 constexpr int kBlocks = 20;
 constexpr int kBlockExchanges = 200;
@@ -160,11 +134,8 @@ template <class Master> void TimeBlock(Transport t, std::vector<double> &into, l
         failed += kBlockExchanges;
         return;
     }
-    for (int i = 0; i < kBlockExchanges; ++i) {
-        const auto start = vexlor::bench::Clock::now();
-        failed += master.Read() ? 0 : 1;
-        into.push_back(vexlor::bench::MicrosSince(start));
-    }
+    for (int i = 0; i < kBlockExchanges; ++i)
+        failed += vexlor::bench::TimeExchange(into, [&master] { return master.Read(); });
 }
 
 void PrintAlternation() {
@@ -172,41 +143,24 @@ void PrintAlternation() {
         "\nBlocks of %d exchanges taking turns, %d blocks each (medians, microseconds; function 03, 4 "
         "registers)\n",
         kBlockExchanges, kBlocks);
-    std::printf("%-10s %10s %10s %8s %10s %10s\n", "line", "ours", "libmodbus", "ratio", "ours p90",
-                "lib p90");
+    vexlor::bench::PrintAlternationHeading(10, "line");
     for (Transport t : {Transport::RtuOverTcp, Transport::ModbusTcp}) {
         std::vector<double> ours, peer;
         long failed = 0;
-        for (int b = 0; b < kBlocks; ++b) {
-            if (b % 2 == 0) {
-                TimeBlock<OurMaster>(t, ours, failed);
-                TimeBlock<LibmodbusMaster>(t, peer, failed);
-            } else {
-                TimeBlock<LibmodbusMaster>(t, peer, failed);
-                TimeBlock<OurMaster>(t, ours, failed);
-            }
-        }
-        const double mo = vexlor::bench::Median(ours), mp = vexlor::bench::Median(peer);
-        std::printf("%-10s %10.1f %10.1f %8.3f %10.1f %10.1f   (goal: ratio <= 1.0)%s\n",
-                    t == Transport::RtuOverTcp ? "tcp://" : "mbtcp://", mo, mp, mp > 0 ? mo / mp : 0.0,
-                    vexlor::bench::Quantile(ours, 0.9), vexlor::bench::Quantile(peer, 0.9),
-                    failed ? (" " + std::to_string(failed) + " exchanges FAILED").c_str() : "");
+        vexlor::bench::TakeTurns(
+            kBlocks, [&] { TimeBlock<OurMaster>(t, ours, failed); },
+            [&] { TimeBlock<LibmodbusMaster>(t, peer, failed); });
+        vexlor::bench::PrintAlternationRow(10, t == Transport::RtuOverTcp ? "tcp://" : "mbtcp://", ours, peer,
+                                           failed);
     }
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    std::vector<char *> args(argv, argv + argc);
-    std::string defaults[] = {"--benchmark_repetitions=9", "--benchmark_enable_random_interleaving=true",
-                              "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.3"};
-    args.insert(args.begin() + 1,
-                {defaults[0].data(), defaults[1].data(), defaults[2].data(), defaults[3].data()});
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    RegisterRoundTrips();
+    if (!vexlor::bench::RunIoBenchmarks(argc, argv))
         return 2;
-    benchmark::RunSpecifiedBenchmarks();
     PrintAlternation();
     benchmark::Shutdown();
     return 0;

@@ -5,7 +5,6 @@
 #include "bench/bench_support.h"
 #include "tests/support/sim_process.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,28 +15,11 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace {
 
 double Seconds(const timeval &tv) {
     return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
-}
-
-pid_t SpawnQuiet(const std::vector<std::string> &args) {
-    std::vector<char *> argv;
-    std::vector<std::string> copy = args;
-    for (std::string &a : copy)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    return pid;
 }
 
 } // namespace
@@ -48,7 +30,8 @@ int main(int argc, char **argv) {
     const std::string ctl = vexlor::bench::BuildDir() + "/cli/vexlorctl";
     const double simCpuBefore = vexlor::bench::CpuSeconds(sim.pid());
     const auto start = vexlor::bench::Clock::now();
-    const pid_t child = SpawnQuiet({ctl, "--port", sim.devicePath(), "status", "--watch", "500"});
+    const pid_t child = vexlor::bench::SpawnProgram(
+        {ctl, "--port", sim.devicePath(), "status", "--watch", "500"}, "/dev/null", false);
     if (child < 0) {
         std::fprintf(stderr, "cannot start %s\n", ctl.c_str());
         return 1;

@@ -16,8 +16,6 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_process.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,36 +47,15 @@ constexpr int kBackupWireBytes = 4 * 8 + 13 + 27 + 13 + 13;
 // once), so they are the wire time of the simulated line.
 constexpr int kReplyBytes = 12 * 8 + 13 + 27 + 13 + 13;
 
-struct Run {
-    int exitCode = -1;
-    double ms = 0;
+// A run of vexlorctl and what it printed.
+struct Run : vexlor::bench::ProgramRun {
     std::string out;
 };
 
 // Runs vexlorctl with args; its standard output is kept (in a file of dir), standard error dropped.
 Run RunCtl(const std::vector<std::string> &args, const vexlor::test::ScratchDir &dir) {
-    std::vector<std::string> copy = args;
-    copy.insert(copy.begin(), vexlor::bench::BuildDir() + "/cli/vexlorctl");
-    std::vector<char *> argv;
-    for (std::string &a : copy)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
     const std::string outPath = dir.File("ctl-out");
-    const auto start = Clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    Run run;
-    run.ms = MicrosSince(start) / 1000.0;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    Run run{vexlor::bench::RunCtl(args, outPath), {}};
     std::ifstream in(outPath);
     std::stringstream text;
     text << in.rdbuf();

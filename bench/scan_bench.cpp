@@ -14,10 +14,6 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_process.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,25 +25,8 @@ using vexlor::bench::MicrosSince;
 
 // Runs vexlorctl with args, output dropped; returns the wall time in seconds, or -1 when it failed.
 double ScanSeconds(const std::vector<std::string> &args) {
-    std::vector<std::string> copy = args;
-    copy.insert(copy.begin(), vexlor::bench::BuildDir() + "/cli/vexlorctl");
-    std::vector<char *> argv;
-    for (std::string &a : copy)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const auto start = Clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    const double seconds = MicrosSince(start) / 1e6;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+    const vexlor::bench::ProgramRun run = vexlor::bench::RunCtl(args);
+    return run.exitCode == 0 ? run.ms / 1000.0 : -1;
 }
 
 // The first-byte latency of probes to the drive, minus the wire time the wait allows for, in ms.

@@ -6,18 +6,18 @@
 //
 //   vexlor_bench_transactions [Google Benchmark flags]
 #include "bench/bench_support.h"
-#include "modbus/register_values.h"
-#include "modbus/transactions.h"
+#include "bench/io_benchmarks.h"
+#include "bench/tool_master.h"
 #include "serial/port_table.h"
 #include "tests/support/sim_process.h"
 
-#include <benchmark/benchmark.h>
 #include <modbus.h>
 
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,33 +57,16 @@ SimProcess &SimFor(int pacedBaud) {
 
 // The tool's side: the port table and the transactions, as the main window uses them. Each run opens
 // the port and closes it again, so the two masters never hold the line at the same time.
-class OurMaster {
+int OpenOurLine(int pacedBaud) {
+    vexlor::ResetPortTable();
+    return vexlor::OpenPortPath(SimFor(pacedBaud).devicePath(), LineBaud(pacedBaud), nullptr);
+}
+
+class OurMaster : public vexlor::bench::ToolMaster {
   public:
-    explicit OurMaster(int pacedBaud) {
-        vexlor::ResetPortTable();
-        line_.slot = vexlor::OpenPortPath(SimFor(pacedBaud).devicePath(), LineBaud(pacedBaud), nullptr);
-        // The main window always formats both echo lines; so does this sink.
-        line_.echo.sendLine = [this](const std::string &l) { echoBytes_ += l.size(); };
-        line_.echo.receiveLine = [this](const std::string &l) { echoBytes_ += l.size(); };
-    }
-    ~OurMaster() { vexlor::ClosePort(line_.slot); }
-    bool open() const { return line_.slot >= 0; }
-
-    bool Read() {
-        std::uint8_t sendStatus = 0;
-        return vexlor::ReadHoldingRegisters(line_, kSlave, kReadFirst, kReadCount, reply_, sendStatus) ==
-               vexlor::kStatusOk;
-    }
-    bool Write() {
-        vexlor::PutValue32(request_, kWriteValue);
-        return vexlor::WriteMultipleRegisters(line_, kSlave, kWriteFirst, request_, kWriteTimeoutMs) ==
-               vexlor::kStatusOk;
-    }
-
-  private:
-    vexlor::ModbusLine line_;
-    vexlor::FrameBuffer reply_, request_;
-    std::size_t echoBytes_ = 0;
+    explicit OurMaster(int pacedBaud) : ToolMaster(OpenOurLine(pacedBaud)) {}
+    bool Read() { return ReadRegisters(kSlave, kReadFirst, kReadCount); }
+    bool Write() { return WriteValue32(kSlave, kWriteFirst, kWriteValue, kWriteTimeoutMs); }
 };
 
 // libmodbus's RTU master on the same device, with its default settings.
@@ -118,45 +101,25 @@ class LibmodbusMaster {
 
 enum class Op { Read, Write };
 
+template <class Master> bool RunOp(Master &master, Op op) {
+    return op == Op::Read ? master.Read() : master.Write();
+}
+
 template <class Master> void RoundTrip(benchmark::State &state, Op op) {
-    const int pacedBaud = static_cast<int>(state.range(0));
-    Master master(pacedBaud);
-    if (!master.open()) {
-        state.SkipWithError("the line could not be opened");
-        return;
-    }
-    long failed = 0;
-    for (auto _ : state)
-        failed += (op == Op::Read ? master.Read() : master.Write()) ? 0 : 1;
-    if (failed > 0)
-        state.SkipWithError((std::to_string(failed) + " exchanges failed").c_str());
+    Master master(static_cast<int>(state.range(0)));
+    vexlor::bench::TimeRoundTrips(state, master.open(), [&master, op] { return RunOp(master, op); });
 }
 
-void BM_Read03_Ours(benchmark::State &s) {
-    RoundTrip<OurMaster>(s, Op::Read);
+// The tool's master and libmodbus's for each exchange, as BM_<exchange>_Ours and BM_<exchange>_Libmodbus,
+// each unpaced and paced at 115200 and 9600 baud.
+void RegisterRoundTrips() {
+    for (const auto &[exchange, op] : {std::pair{"BM_Read03", Op::Read}, std::pair{"BM_Write16", Op::Write}})
+        for (benchmark::internal::Benchmark *b :
+             {vexlor::bench::RegisterRoundTrip(std::string(exchange) + "_Ours", RoundTrip<OurMaster>, op),
+              vexlor::bench::RegisterRoundTrip(std::string(exchange) + "_Libmodbus",
+                                               RoundTrip<LibmodbusMaster>, op)})
+            b->ArgName("pace")->Arg(kUnpaced)->Arg(115200)->Arg(9600);
 }
-void BM_Read03_Libmodbus(benchmark::State &s) {
-    RoundTrip<LibmodbusMaster>(s, Op::Read);
-}
-void BM_Write16_Ours(benchmark::State &s) {
-    RoundTrip<OurMaster>(s, Op::Write);
-}
-void BM_Write16_Libmodbus(benchmark::State &s) {
-    RoundTrip<LibmodbusMaster>(s, Op::Write);
-}
-
-#define VEXLOR_ROUND_TRIP(fn)                                                                                \
-    BENCHMARK(fn)                                                                                            \
-        ->ArgName("pace")                                                                                    \
-        ->Arg(kUnpaced)                                                                                      \
-        ->Arg(115200)                                                                                        \
-        ->Arg(9600)                                                                                          \
-        ->Unit(benchmark::kMicrosecond)                                                                      \
-        ->UseRealTime()
-VEXLOR_ROUND_TRIP(BM_Read03_Ours);
-VEXLOR_ROUND_TRIP(BM_Read03_Libmodbus);
-VEXLOR_ROUND_TRIP(BM_Write16_Ours);
-VEXLOR_ROUND_TRIP(BM_Write16_Libmodbus);
 
 // Keeps the median of every benchmark (in microseconds) for the summary.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -233,48 +196,26 @@ void PrintAlternation(int rounds) {
         return;
     }
     std::printf("\nAlternating exchanges on the unpaced line, %d rounds (medians, microseconds)\n", rounds);
-    std::printf("%-26s %10s %10s %8s %10s %10s\n", "exchange", "ours", "libmodbus", "ratio", "ours p90",
-                "lib p90");
+    vexlor::bench::PrintAlternationHeading(26, "exchange");
     for (Op op : {Op::Read, Op::Write}) {
         std::vector<double> tOurs, tPeer;
         long failed = 0;
-        const auto timeOne = [&](auto &master, std::vector<double> &into) {
-            const auto start = vexlor::bench::Clock::now();
-            failed += (op == Op::Read ? master.Read() : master.Write()) ? 0 : 1;
-            into.push_back(vexlor::bench::MicrosSince(start));
-        };
-        for (int r = 0; r < rounds; ++r) {
-            if (r % 2 == 0) {
-                timeOne(ours, tOurs);
-                timeOne(peer, tPeer);
-            } else {
-                timeOne(peer, tPeer);
-                timeOne(ours, tOurs);
-            }
-        }
-        const double mo = vexlor::bench::Median(tOurs), mp = vexlor::bench::Median(tPeer);
-        std::printf("%-26s %10.1f %10.1f %8.3f %10.1f %10.1f   (goal: ratio <= 1.0)%s\n",
-                    op == Op::Read ? "function 03, 4 registers" : "function 16, 2 registers", mo, mp, mo / mp,
-                    vexlor::bench::Quantile(tOurs, 0.9), vexlor::bench::Quantile(tPeer, 0.9),
-                    failed ? (" " + std::to_string(failed) + " exchanges FAILED").c_str() : "");
+        vexlor::bench::TakeTurns(
+            rounds, [&] { failed += vexlor::bench::TimeExchange(tOurs, [&] { return RunOp(ours, op); }); },
+            [&] { failed += vexlor::bench::TimeExchange(tPeer, [&] { return RunOp(peer, op); }); });
+        vexlor::bench::PrintAlternationRow(
+            26, op == Op::Read ? "function 03, 4 registers" : "function 16, 2 registers", tOurs, tPeer,
+            failed);
     }
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    // Defaults that suit an I/O-bound benchmark; flags given on the command line come later and win.
-    std::vector<char *> args(argv, argv + argc);
-    std::string defaults[] = {"--benchmark_repetitions=9", "--benchmark_enable_random_interleaving=true",
-                              "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.3"};
-    args.insert(args.begin() + 1,
-                {defaults[0].data(), defaults[1].data(), defaults[2].data(), defaults[3].data()});
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 2;
+    RegisterRoundTrips();
     MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!vexlor::bench::RunIoBenchmarks(argc, argv, &reporter))
+        return 2;
     PrintSummary(reporter.medians, reporter.cpuMedians);
     PrintAlternation(kAlternationRounds);
     benchmark::Shutdown();
