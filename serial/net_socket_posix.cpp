@@ -1,6 +1,6 @@
-// TCP sockets on POSIX: non-blocking descriptors, poll on the monotonic clock, getaddrinfo on a helper
-// thread so that a name look-up never outlasts the connect time-out.
-#include "serial/net_resolve.h"
+// TCP sockets on POSIX: non-blocking descriptors, poll on the monotonic clock; the system calls
+// behind ConnectTcp (net_connect.cpp runs the look-up on a helper thread).
+#include "serial/net_connect.h"
 #include "serial/net_socket.h"
 
 #include <cerrno>
@@ -23,54 +23,6 @@ int FdOf(SocketId socket) {
     return static_cast<int>(socket);
 }
 
-struct Address {
-    int family = 0;
-    sockaddr_storage storage{};
-    socklen_t length = 0;
-};
-
-struct LookUpResult {
-    std::vector<Address> addresses;
-    std::string reason;
-};
-
-LookUpResult LookUp(const std::string &host, int port) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    hints.ai_flags = AI_NUMERICSERV | AI_ADDRCONFIG;
-    addrinfo *list = nullptr;
-    const int rc = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list);
-    LookUpResult result;
-    if (rc != 0) {
-        result.reason = "unknown host " + host + " (" + ::gai_strerror(rc) + ")";
-        return result;
-    }
-    for (const addrinfo *a = list; a; a = a->ai_next) {
-        if (a->ai_addrlen > sizeof(sockaddr_storage))
-            continue;
-        Address address;
-        address.family = a->ai_family;
-        std::memcpy(&address.storage, a->ai_addr, a->ai_addrlen);
-        address.length = a->ai_addrlen;
-        result.addresses.push_back(address);
-    }
-    ::freeaddrinfo(list);
-    return result;
-}
-
-bool IsNumericHost(const std::string &host) {
-    addrinfo hints{};
-    hints.ai_flags = AI_NUMERICHOST;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo *list = nullptr;
-    if (::getaddrinfo(host.c_str(), nullptr, &hints, &list) != 0)
-        return false;
-    ::freeaddrinfo(list);
-    return true;
-}
-
 int MsUntil(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return static_cast<int>(std::clamp<long long>(left + 1, 0, 100)); // slices of 100 ms, rounded up
@@ -91,8 +43,11 @@ short PollUntil(int fd, short events, Clock::time_point deadline) {
 }
 
 // One connect attempt; "" on success.
-std::string ConnectOne(int fd, const Address &address, Clock::time_point deadline) {
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address.storage), address.length) == 0)
+std::string ConnectOne(int fd, const platform::Address &address, Clock::time_point deadline) {
+    sockaddr_storage storage{};
+    std::memcpy(&storage, address.bytes.data(), address.bytes.size());
+    const auto addressLength = static_cast<socklen_t>(address.bytes.size());
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&storage), addressLength) == 0)
         return {};
     if (errno != EINPROGRESS && errno != EINTR)
         return std::strerror(errno);
@@ -108,43 +63,66 @@ std::string ConnectOne(int fd, const Address &address, Clock::time_point deadlin
 
 } // namespace
 
-ConnectOutcome ConnectTcp(const std::string &host, int port, Clock::time_point deadline) {
-    const auto allowed = deadline - Clock::now();
-    ConnectOutcome outcome;
-    std::optional<LookUpResult> found;
-    if (IsNumericHost(host))
-        found = LookUp(host, port);
-    else
-        found = LookUpBefore<LookUpResult>(deadline, [host, port] { return LookUp(host, port); });
-    if (!found) {
-        outcome.reason = "name look-up of " + host + " " + TimedOutText(allowed);
-        return outcome;
-    }
-    if (found->addresses.empty()) {
-        outcome.reason = found->reason.empty() ? "unknown host " + host : found->reason;
-        return outcome;
-    }
-    for (const Address &address : found->addresses) {
-        const int fd = ::socket(address.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
-        if (fd < 0) {
-            outcome.reason = std::strerror(errno);
-            continue;
-        }
-        const std::string why = ConnectOne(fd, address, deadline);
-        if (why.empty()) {
-            const int on = 1;
-            (void)::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on); // a request leaves at once
-            outcome.socket = fd;
-            outcome.reason.clear();
-            return outcome;
-        }
-        ::close(fd);
-        outcome.reason = why == "timed out" ? TimedOutText(allowed) : why;
-        if (Clock::now() >= deadline)
-            break;
-    }
-    return outcome;
+namespace platform {
+
+std::string StartSockets() {
+    return {}; // nothing to start on POSIX
 }
+
+bool IsNumericHost(const std::string &host) {
+    addrinfo hints{};
+    hints.ai_flags = AI_NUMERICHOST;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *list = nullptr;
+    if (::getaddrinfo(host.c_str(), nullptr, &hints, &list) != 0)
+        return false;
+    ::freeaddrinfo(list);
+    return true;
+}
+
+LookUpResult LookUp(const std::string &host, int port) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    hints.ai_flags = AI_NUMERICSERV | AI_ADDRCONFIG;
+    addrinfo *list = nullptr;
+    const int rc = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list);
+    LookUpResult result;
+    if (rc != 0) {
+        result.reason = "unknown host " + host + " (" + ::gai_strerror(rc) + ")";
+        return result;
+    }
+    for (const addrinfo *a = list; a; a = a->ai_next) {
+        if (a->ai_addrlen > sizeof(sockaddr_storage))
+            continue;
+        const auto *bytes = reinterpret_cast<const std::uint8_t *>(a->ai_addr);
+        result.addresses.push_back({a->ai_family, {bytes, bytes + a->ai_addrlen}});
+    }
+    ::freeaddrinfo(list);
+    return result;
+}
+
+Attempt ConnectAddress(const Address &address, Clock::time_point deadline) {
+    Attempt attempt;
+    const int fd = ::socket(address.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
+    if (fd < 0) {
+        attempt.reason = std::strerror(errno);
+        return attempt;
+    }
+    attempt.opened = true;
+    attempt.reason = ConnectOne(fd, address, deadline);
+    if (!attempt.reason.empty()) {
+        ::close(fd);
+        return attempt;
+    }
+    const int on = 1;
+    (void)::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on); // a request leaves at once
+    attempt.socket = fd;
+    return attempt;
+}
+
+} // namespace platform
 
 Readiness WaitReadable(SocketId socket, Clock::time_point deadline) {
     const short events = PollUntil(FdOf(socket), POLLIN, deadline);

@@ -1,6 +1,6 @@
-// TCP sockets on Windows (Winsock 2): non-blocking sockets, select on the monotonic clock,
-// getaddrinfo on a helper thread so that a name look-up never outlasts the connect time-out.
-#include "serial/net_resolve.h"
+// TCP sockets on Windows (Winsock 2): non-blocking sockets, select on the monotonic clock; the system
+// calls behind ConnectTcp (net_connect.cpp runs the look-up on a helper thread).
+#include "serial/net_connect.h"
 #include "serial/net_socket.h"
 
 #include <winsock2.h>
@@ -45,54 +45,6 @@ std::string ErrorText(int code) {
     }
 }
 
-struct Address {
-    int family = 0;
-    sockaddr_storage storage{};
-    int length = 0;
-};
-
-struct LookUpResult {
-    std::vector<Address> addresses;
-    std::string reason;
-};
-
-LookUpResult LookUp(const std::string &host, int port) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo *list = nullptr;
-    const int rc = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list);
-    LookUpResult result;
-    if (rc != 0) {
-        result.reason = "unknown host " + host + " (error " + std::to_string(rc) + ")";
-        return result;
-    }
-    for (const addrinfo *a = list; a; a = a->ai_next) {
-        if (a->ai_addrlen > sizeof(sockaddr_storage))
-            continue;
-        Address address;
-        address.family = a->ai_family;
-        std::memcpy(&address.storage, a->ai_addr, a->ai_addrlen);
-        address.length = static_cast<int>(a->ai_addrlen);
-        result.addresses.push_back(address);
-    }
-    ::freeaddrinfo(list);
-    return result;
-}
-
-bool IsNumericHost(const std::string &host) {
-    addrinfo hints{};
-    hints.ai_flags = AI_NUMERICHOST;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo *list = nullptr;
-    if (::getaddrinfo(host.c_str(), nullptr, &hints, &list) != 0)
-        return false;
-    ::freeaddrinfo(list);
-    return true;
-}
-
 timeval SliceUntil(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
     const long long us = std::clamp<long long>(left, 0, 100000); // slices of 100 ms
@@ -132,8 +84,11 @@ bool SetNonBlocking(SOCKET s) {
     return ::ioctlsocket(s, FIONBIO, &on) == 0;
 }
 
-std::string ConnectOne(SOCKET s, const Address &address, Clock::time_point deadline) {
-    if (::connect(s, reinterpret_cast<const sockaddr *>(&address.storage), address.length) == 0)
+std::string ConnectOne(SOCKET s, const platform::Address &address, Clock::time_point deadline) {
+    sockaddr_storage storage{};
+    std::memcpy(&storage, address.bytes.data(), address.bytes.size());
+    const int addressLength = static_cast<int>(address.bytes.size());
+    if (::connect(s, reinterpret_cast<const sockaddr *>(&storage), addressLength) == 0)
         return {};
     const int started = ::WSAGetLastError();
     if (started != WSAEWOULDBLOCK && started != WSAEINPROGRESS)
@@ -152,48 +107,67 @@ std::string ConnectOne(SOCKET s, const Address &address, Clock::time_point deadl
 
 } // namespace
 
-ConnectOutcome ConnectTcp(const std::string &host, int port, Clock::time_point deadline) {
-    const auto allowed = deadline - Clock::now();
-    ConnectOutcome outcome;
-    if (!StartWinsock()) {
-        outcome.reason = "the system's socket library did not start";
-        return outcome;
-    }
-    std::optional<LookUpResult> found;
-    if (IsNumericHost(host))
-        found = LookUp(host, port);
-    else
-        found = LookUpBefore<LookUpResult>(deadline, [host, port] { return LookUp(host, port); });
-    if (!found) {
-        outcome.reason = "name look-up of " + host + " " + TimedOutText(allowed);
-        return outcome;
-    }
-    if (found->addresses.empty()) {
-        outcome.reason = found->reason.empty() ? "unknown host " + host : found->reason;
-        return outcome;
-    }
-    for (const Address &address : found->addresses) {
-        const SOCKET s = ::socket(address.family, SOCK_STREAM, IPPROTO_TCP);
-        if (s == INVALID_SOCKET) {
-            outcome.reason = ErrorText(::WSAGetLastError());
-            continue;
-        }
-        ::SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
-        const std::string why = SetNonBlocking(s) ? ConnectOne(s, address, deadline) : "socket setup failed";
-        if (why.empty()) {
-            const BOOL on = TRUE;
-            (void)::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char *>(&on), sizeof on);
-            outcome.socket = static_cast<SocketId>(s);
-            outcome.reason.clear();
-            return outcome;
-        }
-        ::closesocket(s);
-        outcome.reason = why == "timed out" ? TimedOutText(allowed) : why;
-        if (Clock::now() >= deadline)
-            break;
-    }
-    return outcome;
+namespace platform {
+
+std::string StartSockets() {
+    return StartWinsock() ? std::string() : "the system's socket library did not start";
 }
+
+bool IsNumericHost(const std::string &host) {
+    addrinfo hints{};
+    hints.ai_flags = AI_NUMERICHOST;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *list = nullptr;
+    if (::getaddrinfo(host.c_str(), nullptr, &hints, &list) != 0)
+        return false;
+    ::freeaddrinfo(list);
+    return true;
+}
+
+LookUpResult LookUp(const std::string &host, int port) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo *list = nullptr;
+    const int rc = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list);
+    LookUpResult result;
+    if (rc != 0) {
+        result.reason = "unknown host " + host + " (error " + std::to_string(rc) + ")";
+        return result;
+    }
+    for (const addrinfo *a = list; a; a = a->ai_next) {
+        if (a->ai_addrlen > sizeof(sockaddr_storage))
+            continue;
+        const auto *bytes = reinterpret_cast<const std::uint8_t *>(a->ai_addr);
+        result.addresses.push_back({a->ai_family, {bytes, bytes + a->ai_addrlen}});
+    }
+    ::freeaddrinfo(list);
+    return result;
+}
+
+Attempt ConnectAddress(const Address &address, Clock::time_point deadline) {
+    Attempt attempt;
+    const SOCKET s = ::socket(address.family, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET) {
+        attempt.reason = ErrorText(::WSAGetLastError());
+        return attempt;
+    }
+    attempt.opened = true;
+    ::SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
+    attempt.reason = SetNonBlocking(s) ? ConnectOne(s, address, deadline) : "socket setup failed";
+    if (!attempt.reason.empty()) {
+        ::closesocket(s);
+        return attempt;
+    }
+    const BOOL on = TRUE;
+    (void)::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char *>(&on), sizeof on);
+    attempt.socket = static_cast<SocketId>(s);
+    return attempt;
+}
+
+} // namespace platform
 
 Readiness WaitReadable(SocketId socket, Clock::time_point deadline) {
     const int rc = SelectUntil(SocketOf(socket), Wanted::Read, deadline);
