@@ -11,6 +11,7 @@
 #include "tests/support/frames.h"
 #include "tests/support/mbap_frames.h"
 #include "tests/support/sim_process.h"
+#include "tests/support/stopwatch.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +28,12 @@ namespace {
 
 using test::Bytes;
 using test::Mbap;
+using test::MillisSince;
 using test::PeerConnection;
 using test::ScriptedTcpPeer;
 using test::TidOf;
 using test::WithCrc;
 using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 const Bytes kRead3000x4 = WithCrc({0x01, 0x03, 0x0B, 0xB8, 0x00, 0x04});
 const Bytes kReply3000x4 = WithCrc({0x01, 0x03, 0x08, 0x00, 0x01, 0x00, 0x10, 0x00, 0x00, 0x25, 0x80});
@@ -146,7 +144,7 @@ TEST_F(NetworkLine, RefusedConnectFailsAtOnceWithTheReason) {
         const std::string text = scheme + std::string("127.0.0.1:") + std::to_string(test::UnusedTcpPort());
         const auto start = Clock::now();
         EXPECT_EQ(Open(text), -1);
-        EXPECT_LT(MsSince(start), 1000);
+        EXPECT_LT(MillisSince(start), 1000);
         const PortOpenReport &report = LastPortOpenReport();
         EXPECT_EQ(report.reason, PortOpenReason::kNetwork);
         EXPECT_NE(PortOpenFailureText(report).find("refused"), std::string::npos)
@@ -161,7 +159,7 @@ TEST_F(NetworkLine, ConnectThatHangsEndsAtTheTimeOut) {
     SetNetworkConnectTimeout(std::chrono::milliseconds(400));
     const auto start = Clock::now();
     const int slot = Open("mbtcp://127.0.0.1:" + std::to_string(hanging.port()));
-    const double took = MsSince(start);
+    const double took = MillisSince(start);
     ASSERT_EQ(slot, -1);
     EXPECT_GE(took, 390);
     EXPECT_LT(took, 700);
@@ -204,7 +202,7 @@ TEST_F(NetworkLine, ModbusTcpDropsRepliesWithAnotherTransactionId) {
     Bytes reply;
     const auto start = Clock::now();
     EXPECT_EQ(Exchange(slot, kRead3000x4, reply, 13, 300), 0); // waited for its own reply to the end
-    EXPECT_GE(MsSince(start), 30 * 13 + 300 - 5);
+    EXPECT_GE(MillisSince(start), 30 * 13 + 300 - 5);
     EXPECT_EQ(Exchange(slot, kRead3000x4, reply, 13, 300), 13);
     EXPECT_EQ(reply, kReply3000x4);
 }
@@ -261,7 +259,7 @@ TEST_F(NetworkLine, ImpossibleMbapHeaderDropsTheConnectionAndTheNextRequestRecon
     Bytes reply;
     const auto start = Clock::now();
     EXPECT_EQ(Exchange(slot, kRead3000x4, reply, 13, 2000), 0);
-    EXPECT_LT(MsSince(start), 1000); // ended at once
+    EXPECT_LT(MillisSince(start), 1000); // ended at once
     EXPECT_EQ(Exchange(slot, kRead3000x4, reply, 13, 1000), 13);
     EXPECT_EQ(reply, kReply3000x4);
     EXPECT_EQ(peer.connections(), 2);
@@ -304,8 +302,8 @@ TEST_P(HangUp, MidReplyEndsTheReadAtOnceAndTheNextRequestReconnects) {
     Bytes reply;
     const auto start = Clock::now();
     const int n = Exchange(slot, kRead3000x4, reply, 13, 2000);
-    EXPECT_LT(MsSince(start), 300); // not 30 x 13 + 2000 ms
-    EXPECT_EQ(n, mbtcp ? 0 : 5);    // an incomplete MBAP frame is no reply
+    EXPECT_LT(MillisSince(start), 300); // not 30 x 13 + 2000 ms
+    EXPECT_EQ(n, mbtcp ? 0 : 5);        // an incomplete MBAP frame is no reply
     EXPECT_EQ(Exchange(slot, kRead3000x4, reply, 13, 1000), 13);
     EXPECT_EQ(reply, kReply3000x4);
     EXPECT_EQ(peer.connections(), 2);
@@ -327,7 +325,7 @@ TEST_F(NetworkLine, FailedReconnectFailsTheWriteWithTheMessage) {
     Bytes reply(13);
     const auto start = Clock::now();
     EXPECT_EQ(ReadPort(slot, reply.data(), 13, 2000), 0);
-    EXPECT_LT(MsSince(start), 100); // a line that is down answers nothing at once
+    EXPECT_LT(MillisSince(start), 100); // a line that is down answers nothing at once
 }
 
 // --- RTU over TCP: the byte interval of TCP keeps a reply split into segments in one read ---
@@ -357,7 +355,7 @@ TEST_F(NetworkLine, ShortReplyEndsOneTcpByteIntervalAfterItsLastByte) {
     Bytes reply;
     const auto start = Clock::now();
     EXPECT_EQ(Exchange(slot, kRead3000x4, reply, 13, 2000), 5);
-    const double took = MsSince(start);
+    const double took = MillisSince(start);
     EXPECT_GE(took, kTcpByteInterval.count() - 5);
     EXPECT_LT(took, kTcpByteInterval.count() + 150);
 }

@@ -5,6 +5,7 @@
 #include "tests/support/cli_process.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_process.h"
+#include "tests/support/stopwatch.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,8 @@ namespace vexlor {
 namespace {
 
 using test::CliRun;
+using test::MillisSince;
 using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // The factory configuration the simulator starts with, for libmodbus's server.
 std::vector<std::uint16_t> FactoryConfig() {
@@ -73,7 +71,7 @@ TEST_F(VexlorctlNetwork, ConnectTimeOutIsAnOption) {
     const std::string text = "tcp://127.0.0.1:" + std::to_string(hanging.port());
     const auto start = Clock::now();
     const CliRun run = cli.Run({"--port", text, "--connect-timeout", "300", "read"});
-    EXPECT_LT(MsSince(start), 1500);
+    EXPECT_LT(MillisSince(start), 1500);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.err, "timed out after 300 ms")) << run.err;
     EXPECT_EQ(cli.Run({"--port", text, "--connect-timeout", "0", "read"}).exitCode, 2);
@@ -129,7 +127,7 @@ TEST_F(VexlorctlLines, OneSilentLineDoesNotHoldTheOthers) {
     ASSERT_EQ(ptySim->Command("silent").substr(0, 2), "ok");
     const auto start = Clock::now();
     const CliRun run = cli.Run({"--port", List(), "--slave", "1", "stop"});
-    const double took = MsSince(start);
+    const double took = MillisSince(start);
     EXPECT_EQ(run.exitCode, 1) << run.err;
     // The silent drive takes its whole write time-out (30 ms x 8 + 1000 ms); the others are done long
     // before and their parts come out first.
@@ -149,7 +147,7 @@ TEST_F(VexlorctlLines, LinesRunInParallel) {
         ASSERT_EQ(sim->Command("silent").substr(0, 2), "ok");
     const auto start = Clock::now();
     const CliRun run = cli.Run({"--port", List(), "--slave", "1", "stop"});
-    const double took = MsSince(start);
+    const double took = MillisSince(start);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.out, "3 of 3 drives failed")) << run.out;
     EXPECT_LT(took, 2 * 1240); // one after the other would take three write time-outs

@@ -3,6 +3,8 @@
 // serial device; the test speaks from the master side: it reads what the tool sent and answers with
 // given bytes, given delays and given gaps between bytes.
 
+#include "tests/support/stopwatch.h"
+
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -64,10 +66,5 @@ class PtyPair {
     std::mutex mutex_;
     std::vector<Bytes> requests_;
 };
-
-// Milliseconds since an earlier steady-clock time point.
-inline double MillisSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 } // namespace vexlor::test

@@ -4,6 +4,7 @@
 // on a short answer, dropping waiting input, and the write-error path.
 #include "serial/port_directory.h"
 #include "serial/port_table.h"
+#include "tests/support/stopwatch.h"
 #include "tests/windows/sim_com.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,7 @@ namespace {
 const std::uint8_t kRead4[] = {0x01, 0x03, 0x0b, 0xb8, 0x00, 0x04, 0xc6, 0x08};
 constexpr int kRead4ReplyBytes = 13;
 
-double MillisSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using test::MillisSince;
 
 HANDLE HandleOfSlot(int slot) {
     return reinterpret_cast<HANDLE>(SerialPortTable()[slot].hComm);

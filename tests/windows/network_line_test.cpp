@@ -8,6 +8,7 @@
 #include "serial/port_table.h"
 #include "serial/port_text.h"
 #include "tests/support/mbap_frames.h"
+#include "tests/support/stopwatch.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +27,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using test::Mbap;
+using test::MillisSince;
 using test::TidOf;
 using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 Bytes WithCrc(Bytes frame) {
     const std::uint16_t crc = ModbusCrc16(frame.data(), static_cast<int>(frame.size()));
@@ -165,7 +163,7 @@ TEST_F(WinNetworkLine, RefusedConnectFailsAtOnceWithTheReason) {
     }
     const auto start = Clock::now();
     EXPECT_EQ(OpenPortByText("tcp://127.0.0.1:" + std::to_string(port), 9600, nullptr), -1);
-    EXPECT_LT(MsSince(start), 2500);
+    EXPECT_LT(MillisSince(start), 2500);
     EXPECT_EQ(LastPortOpenReport().reason, PortOpenReason::kNetwork);
     EXPECT_FALSE(PortOpenFailureText(LastPortOpenReport()).empty());
 }
@@ -185,7 +183,7 @@ TEST_F(WinNetworkLine, HangUpEndsTheReadAtOnceAndTheNextRequestReconnects) {
     Bytes reply;
     const auto start = Clock::now();
     EXPECT_EQ(Exchange(slot, kRead, reply, 13, 2000), 5);
-    EXPECT_LT(MsSince(start), 1000); // not 30 x 13 + 2000 ms
+    EXPECT_LT(MillisSince(start), 1000); // not 30 x 13 + 2000 ms
     EXPECT_EQ(Exchange(slot, kRead, reply, 13, 1000), 13);
     EXPECT_EQ(reply, kReply);
     EXPECT_EQ(peer.connections(), 2);

@@ -1,0 +1,13 @@
+#pragma once
+// Elapsed time for the timing checks of the tests of both platforms (header only).
+
+#include <chrono>
+
+namespace vexlor::test {
+
+// Milliseconds since an earlier steady-clock time point.
+inline double MillisSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace vexlor::test
