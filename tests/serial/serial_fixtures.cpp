@@ -94,8 +94,4 @@ std::chrono::steady_clock::time_point TimedSender::Join() {
     return writeTimes_.empty() ? std::chrono::steady_clock::time_point{} : writeTimes_.back();
 }
 
-double MsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
 } // namespace vexlor::test

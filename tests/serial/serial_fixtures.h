@@ -5,6 +5,7 @@
 #include "serial/port_table.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/stopwatch.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +65,6 @@ class TimedSender {
     std::vector<std::chrono::steady_clock::time_point> writeTimes_;
     std::thread thread_;
 };
-
-// Milliseconds from one steady-clock time point to a later one.
-double MsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to);
 
 // Starts every test with a reset table and no write-error notifier; closes whatever a test left open.
 class PortTableTest : public ::testing::Test {
