@@ -1,10 +1,14 @@
 #pragma once
-// Building reply frames in tests.
+// Building reply frames in tests (header only, for the suites of both platforms).
 
 #include "modbus/crc16.h"
-#include "tests/support/pty_pair.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace vexlor::test {
+
+using Bytes = std::vector<std::uint8_t>;
 
 // The frame with its CRC appended, low byte first, as a drive would send it.
 inline Bytes WithCrc(Bytes frame) {

@@ -2,11 +2,11 @@
 // process on 127.0.0.1: Modbus TCP wrapping and the RTU frame handed back, a dropped late reply, a
 // refused connect, a hang-up that ends a read at once and the reconnect of the next request, and a
 // reply split into two segments within the TCP byte interval.
-#include "common/modbus_crc16.h"
 #include "serial/network_backend.h"
 #include "serial/port_open_report.h"
 #include "serial/port_table.h"
 #include "serial/port_text.h"
+#include "tests/support/frames.h"
 #include "tests/support/mbap_frames.h"
 #include "tests/support/stopwatch.h"
 
@@ -25,18 +25,12 @@
 namespace vexlor {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using test::Bytes;
 using test::Mbap;
 using test::MillisSince;
 using test::TidOf;
+using test::WithCrc;
 using Clock = std::chrono::steady_clock;
-
-Bytes WithCrc(Bytes frame) {
-    const std::uint16_t crc = ModbusCrc16(frame.data(), static_cast<int>(frame.size()));
-    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-    return frame;
-}
 
 const Bytes kRead = WithCrc({0x01, 0x03, 0x0B, 0xB8, 0x00, 0x04});
 const Bytes kReply = WithCrc({0x01, 0x03, 0x08, 0x00, 0x01, 0x00, 0x10, 0x00, 0x00, 0x25, 0x80});
