@@ -7,8 +7,8 @@
 //
 //   vexlor_bench_scan          (about 45 s)
 #include "bench/bench_support.h"
-#include "cli/scan_probe.h"
-#include "cli/scan_timing.h"
+#include "commission/scan_probe.h"
+#include "commission/scan_timing.h"
 #include "modbus/requests.h"
 #include "serial/port_table.h"
 #include "tests/support/scratch_dir.h"
@@ -54,8 +54,8 @@ void FirstByteLatency(const std::string &device, int baud) {
         "first reply byte after the request at %d bit/s: median %.2f ms, p99 %.2f ms, max %.2f ms; the "
         "wait allows %d ms (12.5 characters %d ms + margin %d ms)\n",
         baud, vexlor::bench::Median(beyond), vexlor::bench::Quantile(beyond, 0.99),
-        vexlor::bench::Quantile(beyond, 1.0), vexlor::cli::ProbeFirstByteMs(baud),
-        vexlor::cli::CharactersMs(12.5, baud), vexlor::cli::kProbeMarginMs);
+        vexlor::bench::Quantile(beyond, 1.0), vexlor::ProbeFirstByteMs(baud),
+        vexlor::CharactersMs(12.5, baud), vexlor::kProbeMarginMs);
 }
 
 } // namespace
@@ -73,12 +73,12 @@ int main() {
     std::printf(
         "scan of 1-247 at %d bit/s: %.1f s with the wait from the rate (%d ms a silent address), "
         "%.1f s with --timeout 100; ratio %.2f (%.2f against the earlier 130 ms an address, %.1f s)\n",
-        baud, after, vexlor::cli::ProbeFirstByteMs(baud), before, after / before, after / (247 * 0.130),
+        baud, after, vexlor::ProbeFirstByteMs(baud), before, after / before, after / (247 * 0.130),
         247 * 0.130);
     // The default scan's five rates: each silent address costs its rate's wait once.
     double fiveRates = 0;
     for (const int rate : {2400, 4800, 9600, 19200, 38400})
-        fiveRates += 247 * vexlor::cli::ProbeFirstByteMs(rate) / 1000.0;
+        fiveRates += 247 * vexlor::ProbeFirstByteMs(rate) / 1000.0;
     std::printf("a default scan (five rates, 1-247) waits %.1f s on a silent line; with the fixed wait "
                 "5 x 247 x (100 + 30) ms = %.1f s; ratio %.2f\n",
                 fiveRates, 5 * 247 * 0.130, fiveRates / (5 * 247 * 0.130));

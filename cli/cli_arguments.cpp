@@ -1,7 +1,7 @@
 #include "cli/cli_arguments.h"
 
 #include "cli/line_list.h"
-#include "cli/port_option.h"
+#include "commission/port_option.h"
 #include "cli/strict_option.h"
 
 #include <CLI/CLI.hpp>

@@ -16,7 +16,7 @@ struct GlobalOptions {
     std::string baudText;        // --baud as typed; checked strictly when a command opens the line
     int baud = 9600;             // the checked rate (9600 until --baud is given and checked)
     bool baudGiven = false;      // --baud was on the command line (scan's default list otherwise)
-    std::string slave = "1";     // one address or a list "1-3,7" (ForEachSlave; cli/slave_address.h)
+    std::string slave = "1";     // one address or a list "1-3,7" (ForEachSlave; commission/slave_address.h)
     bool slaveGiven = false;     // --slave was on the command line
     bool broadcast = false;      // --broadcast: --slave 0 sends a write to every drive
     bool anyAddress = false;     // --any-address: 248 to 255 are allowed

@@ -2,8 +2,8 @@
 #include "cli/run_output.h"
 
 #include "cli/line_list.h"
-#include "cli/slave_address.h"
-#include "cli/slave_list.h"
+#include "commission/slave_address.h"
+#include "commission/slave_list.h"
 #include "cli/traffic_log.h"
 #include "common/text_number.h"
 #include "modbus/drive_exception.h"

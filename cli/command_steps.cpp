@@ -1,10 +1,14 @@
 #include "cli/command_steps.h"
 #include "cli/run_output.h"
 
-#include "cli/backup.h"
+#include "cli/traffic_log.h"
+#include "commission/backup.h"
+#include "commission/save_drain.h"
 #include "drive/parameter_read.h"
 #include "drive/register_map.h"
 #include "modbus/drive_exception.h"
+#include "modbus/echo.h"
+#include "serial/port_table.h"
 
 #include <cerrno>
 #include <cstring>
@@ -144,6 +148,41 @@ bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks che
         ctx.Fail(kExitUsage, path + ": " + std::to_string(problems.size()) +
                                  (problems.size() == 1 ? " problem" : " problems") + "; nothing was sent");
     return problems.empty();
+}
+
+namespace {
+
+std::string DrainSummary(const SaveDrainResult &r) {
+    const std::string bytes = std::to_string(r.line.count) + (r.line.count == 1 ? " byte" : " bytes");
+    const std::string took = " (" + std::to_string(r.line.elapsedMs) + " ms)";
+    if (r.slowDrain)
+        return "discarded before the save by the window's read (100 bytes, 1000 ms): " + bytes + took;
+    if (!r.line.quiet)
+        return "discarded before the save: " + bytes + "; the line did not fall quiet within " +
+               std::to_string(kSaveDrainLimitMs) + " ms" + took;
+    return "discarded before the save: " + bytes + ", then the line was quiet for " +
+           std::to_string(r.quietMs) + " ms" + took;
+}
+
+} // namespace
+
+void DrainAndReport(CliContext &ctx, int slot, bool slowDrain) {
+    TrafficLog *log = ctx.trafficLog();
+    const PortHandle handle = slot >= 0 && slot < kPortSlotCount ? SerialPortTable()[slot].hComm : 0;
+    if (log)
+        log->Flush(); // what arrives from now on is the drain's, not a reply to the last request
+    const SaveDrainResult r = DrainBeforeSave(slot, ctx.options.baud, slowDrain);
+    if (log && handle)
+        log->ReportDiscarded(handle, DrainSummary(r));
+    if (ctx.options.trace) {
+        std::string line = EchoLine("discarded before the save[" + std::to_string(r.line.count) + "]:",
+                                    r.line.bytes.data(), static_cast<int>(r.line.bytes.size()));
+        if (r.line.count > static_cast<long>(r.line.bytes.size()))
+            line += " ...";
+        Out() << line << std::endl;
+    }
+    if (!r.line.quiet)
+        Err() << "warning: " << DrainSummary(r) << "; saving anyway" << std::endl;
 }
 
 } // namespace vexlor::cli

@@ -4,7 +4,7 @@
 // code; each returns success.
 
 #include "cli/cli_context.h"
-#include "cli/parameter_file.h"
+#include "commission/parameter_file.h"
 #include "drive/operator_reporter.h"
 #include "drive/parameter_form.h"
 
@@ -45,5 +45,10 @@ bool BackUpDrive(CliContext &ctx, std::string *backupPath = nullptr);
 // info receives what the file says besides the form (the slave it was read from, ...).
 bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks checks, ParameterForm &form,
                        ParameterFileInfo &info);
+
+// The save's drain of the slot's line before each drive's first request (commission/save_drain.h), and
+// what it dropped: printed with --trace ("discarded before the save[2]: 55 aa"), written to the --log as
+// one line of its own, and a line that does not fall quiet is reported on standard error.
+void DrainAndReport(CliContext &ctx, int slot, bool slowDrain);
 
 } // namespace vexlor::cli

@@ -2,7 +2,7 @@
 // Exit 0 when they agree, 1 when they differ or the drive did not answer, 2 for a bad file.
 #include "cli/cli_context.h"
 #include "cli/command_steps.h"
-#include "cli/form_compare.h"
+#include "commission/form_compare.h"
 #include "cli/run_output.h"
 
 #include <CLI/CLI.hpp>

@@ -2,7 +2,7 @@
 // whatever it is given; here a text that is not exactly four bytes or one finite float is refused with
 // what the console would have taken, so a script never gets a silent 00 00 00 00.
 #include "cli/cli_context.h"
-#include "cli/strict_number.h"
+#include "commission/strict_number.h"
 #include "console/value_converter.h"
 
 #include <CLI/CLI.hpp>

@@ -6,13 +6,12 @@
 #include "cli/command_steps.h"
 #include "cli/interrupt_flag.h"
 #include "cli/line_list.h"
-#include "cli/parameter_file.h"
-#include "cli/raw_words.h"
+#include "commission/parameter_file.h"
+#include "commission/raw_words.h"
 #include "cli/run_output.h"
-#include "cli/save_drain.h"
 #include "cli/save_stop.h"
-#include "cli/slave_list.h"
-#include "cli/strict_number.h"
+#include "commission/slave_list.h"
+#include "commission/strict_number.h"
 #include "cli/strict_option.h"
 #include "drive/default_load.h"
 #include "drive/motion_commands.h"
@@ -132,7 +131,7 @@ void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileI
     form.m_strCommAddr = std::to_string(ctx.slave());
     SaveStopReporter reporter(ctx.options.trace);
     SaveStopSleeper sleeper;
-    const SaveDrain drain = [&ctx, &a](int slot) { DrainBeforeSave(ctx, slot, a.slowDrain); };
+    const SaveDrain drain = [&ctx, &a](int slot) { DrainAndReport(ctx, slot, a.slowDrain); };
     SaveResult result;
     try {
         result = SaveParameters(ctx.line(), form, reporter, sleeper, drain, &stepWords);

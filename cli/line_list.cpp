@@ -1,6 +1,6 @@
 #include "cli/line_list.h"
 
-#include "cli/port_option.h"
+#include "commission/port_option.h"
 #include "cli/run_output.h"
 
 #include <algorithm>

@@ -23,7 +23,7 @@ namespace vexlor::cli {
 bool IsLineListText(const std::string &text);
 
 // The lines of a list, in order; nothing, with the reason in error, for an empty item, a line given
-// twice, or an item that names no port (cli/port_option.h).
+// twice, or an item that names no port (commission/port_option.h).
 std::optional<std::vector<std::string>> ParseLineList(const std::string &text, std::string &error);
 
 // Runs the addresses on every line of the --port list of commands' context, one thread per line.

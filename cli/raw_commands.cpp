@@ -2,7 +2,7 @@
 #include "cli/cli_context.h"
 #include "cli/repeat_summary.h"
 #include "cli/run_output.h"
-#include "cli/strict_number.h"
+#include "commission/strict_number.h"
 #include "console/console_transactions.h"
 #include "modbus/register_values.h"
 #include "modbus/transaction_status.h"

@@ -1,6 +1,6 @@
 #include "cli/strict_option.h"
 
-#include "cli/strict_number.h"
+#include "commission/strict_number.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,7 @@
 // The parameter file of `vexlorctl save` / `compare` (the JSON that `read --json` prints) on arbitrary
 // text, parsed as the command parses it. A file that is accepted must come back unchanged through the
 // writer: what `read --json` prints from that form is accepted again and gives the same form.
-#include "cli/parameter_file.h"
+#include "commission/parameter_file.h"
 #include "drive/parameter_fields.h"
 
 #include <nlohmann/json.hpp>
@@ -21,12 +21,12 @@ bool SameForm(const ParameterForm &a, const ParameterForm &b) {
     return a.workMode == b.workMode;
 }
 
-void CheckRoundTrip(const ParameterForm &form, cli::ValueChecks checks) {
-    const nlohmann::json written = cli::ParameterFileJson(form, 1, "2024-05-01T12:34:56Z");
+void CheckRoundTrip(const ParameterForm &form, ValueChecks checks) {
+    const nlohmann::json written = ParameterFileJson(form, 1, "2024-05-01T12:34:56Z");
     const nlohmann::json reread = nlohmann::json::parse(written.dump(2), nullptr, false);
     ParameterForm again;
-    cli::ParameterFileInfo info;
-    if (reread.is_discarded() || !cli::FormFromParameterFile(reread, checks, again, info).empty() ||
+    ParameterFileInfo info;
+    if (reread.is_discarded() || !FormFromParameterFile(reread, checks, again, info).empty() ||
         !SameForm(form, again))
         __builtin_trap();
 }
@@ -38,10 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const nlohmann::json in = nlohmann::json::parse(text, nullptr, false);
     if (in.is_discarded())
         return 0;
-    for (cli::ValueChecks checks : {cli::ValueChecks::kStructure, cli::ValueChecks::kSave}) {
+    for (ValueChecks checks : {ValueChecks::kStructure, ValueChecks::kSave}) {
         ParameterForm form;
-        cli::ParameterFileInfo info;
-        if (cli::FormFromParameterFile(in, checks, form, info).empty())
+        ParameterFileInfo info;
+        if (FormFromParameterFile(in, checks, form, info).empty())
             CheckRoundTrip(form, checks);
     }
     return 0;

@@ -4,8 +4,8 @@
 // Both must accept the same texts and give the same numbers in the same order. The --slave rule on
 // top of it (1 to 247; 248 to 255 with --any-address; 0 alone with --broadcast) is checked the same
 // way, and an accepted address list reads back the same when written out again.
-#include "cli/slave_address.h"
-#include "cli/slave_list.h"
+#include "commission/slave_address.h"
+#include "commission/slave_list.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace vexlor::cli;
+using namespace vexlor;
 
 void Require(bool condition) {
     if (!condition)

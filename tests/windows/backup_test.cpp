@@ -1,6 +1,6 @@
 // vexlorctl's parameter backups on Windows: folders made where missing, whole files, never an overwrite,
 // no temporary file left behind, a folder that cannot be made reported.
-#include "cli/backup.h"
+#include "commission/backup.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace vexlor::cli {
+namespace vexlor {
 namespace {
 
 namespace fs = std::filesystem;
@@ -91,4 +91,4 @@ TEST(WindowsBackup, FolderIsUnderTheLocalApplicationData) {
 }
 
 } // namespace
-} // namespace vexlor::cli
+} // namespace vexlor

@@ -1,10 +1,10 @@
-#include "cli/slave_list.h"
+#include "commission/slave_list.h"
 
-#include "cli/strict_number.h"
+#include "commission/strict_number.h"
 
 #include <algorithm>
 
-namespace vexlor::cli {
+namespace vexlor {
 namespace {
 
 std::vector<std::string> SplitAt(const std::string &text, char separator) {
@@ -73,4 +73,4 @@ bool IsSlaveListText(const std::string &text) {
            (first != std::string::npos && text.find('-', first + 1) != std::string::npos);
 }
 
-} // namespace vexlor::cli
+} // namespace vexlor

@@ -1,9 +1,9 @@
-#include "cli/slave_address.h"
+#include "commission/slave_address.h"
 
-#include "cli/slave_list.h"
-#include "cli/strict_number.h"
+#include "commission/slave_list.h"
+#include "commission/strict_number.h"
 
-namespace vexlor::cli {
+namespace vexlor {
 namespace {
 
 std::string RuleText() {
@@ -69,4 +69,4 @@ std::optional<std::vector<std::uint8_t>> ParseSlaveAddresses(const std::string &
     return out;
 }
 
-} // namespace vexlor::cli
+} // namespace vexlor

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace vexlor::cli {
+namespace vexlor {
 
 // Items separated by commas; each item a whole number in [min, max] or, with ranges, "A-B" with A <= B.
 // Blanks around items are allowed. Returns the numbers in the order given, or nothing with error set
@@ -16,7 +16,7 @@ std::optional<std::vector<std::int64_t>> ParseNumberList(const std::string &text
                                                          std::int64_t max, bool ranges, std::string &error);
 
 // Whether a --slave text asks for a list (a comma, or a '-' after the first character). A text that
-// does not is one address (cli/slave_address.h has the rule for both).
+// does not is one address (commission/slave_address.h has the rule for both).
 bool IsSlaveListText(const std::string &text);
 
-} // namespace vexlor::cli
+} // namespace vexlor

@@ -1,14 +1,14 @@
-#include "cli/form_compare.h"
+#include "commission/form_compare.h"
 
-#include "cli/parameter_file.h"
-#include "cli/raw_words.h"
+#include "commission/parameter_file.h"
+#include "commission/raw_words.h"
 #include "drive/parameter_fields.h"
 #include "drive/parameter_save.h"
 #include "modbus/frame_buffer.h"
 
 #include <cstdio>
 
-namespace vexlor::cli {
+namespace vexlor {
 namespace {
 
 const char *Level(bool lowLevel) {
@@ -103,4 +103,4 @@ std::vector<FieldDifference> CompareForms(const ParameterForm &drive, const Regi
     return out;
 }
 
-} // namespace vexlor::cli
+} // namespace vexlor

@@ -1,4 +1,4 @@
-#include "cli/scan_probe.h"
+#include "commission/scan_probe.h"
 
 #include "drive/parameter_fields.h"
 #include "modbus/crc16.h"
@@ -6,7 +6,7 @@
 #include "modbus/requests.h"
 #include "serial/port_table.h"
 
-namespace vexlor::cli {
+namespace vexlor {
 
 Probe ProbeConfiguration(int slot, std::uint8_t slave, int firstByteMs) {
     constexpr ReadBlock kBlock = kParameterBlocks[0]; // 3000-3003: the drive's address, subdivision, ...
@@ -40,4 +40,4 @@ Probe ProbeConfiguration(int slot, std::uint8_t slave, int firstByteMs) {
     return probe;
 }
 
-} // namespace vexlor::cli
+} // namespace vexlor

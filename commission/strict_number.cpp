@@ -1,9 +1,9 @@
-#include "cli/strict_number.h"
+#include "commission/strict_number.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace vexlor::cli {
+namespace vexlor {
 namespace {
 
 std::string Trimmed(const std::string &text) {
@@ -60,4 +60,4 @@ std::optional<float> StrictFloat(const std::string &text) {
     return rounded;
 }
 
-} // namespace vexlor::cli
+} // namespace vexlor

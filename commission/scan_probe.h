@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace vexlor::cli {
+namespace vexlor {
 
 enum class ProbeResult {
     kSilent,    // nothing arrived
@@ -25,4 +25,4 @@ struct Probe {
 // the port's rule (30 ms after the last byte ends it, at the latest 30 ms per byte + firstByteMs).
 Probe ProbeConfiguration(int slot, std::uint8_t slave, int firstByteMs);
 
-} // namespace vexlor::cli
+} // namespace vexlor

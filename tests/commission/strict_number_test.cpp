@@ -1,8 +1,8 @@
-#include "cli/strict_number.h"
+#include "commission/strict_number.h"
 
 #include <gtest/gtest.h>
 
-namespace vexlor::cli {
+namespace vexlor {
 namespace {
 
 TEST(StrictInteger, AcceptsOnlyAWholeNumberInRange) {
@@ -24,4 +24,4 @@ TEST(StrictDecimal, AcceptsPlainDecimalsOnly) {
 }
 
 } // namespace
-} // namespace vexlor::cli
+} // namespace vexlor

@@ -1,9 +1,9 @@
-#include "cli/raw_words.h"
+#include "commission/raw_words.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-namespace vexlor::cli {
+namespace vexlor {
 namespace {
 
 bool IsBlockRegister(long reg) {
@@ -111,4 +111,4 @@ SaveStepWords StepWordsOf(const ParameterForm &fileForm, const RegisterWords &wo
     return out;
 }
 
-} // namespace vexlor::cli
+} // namespace vexlor

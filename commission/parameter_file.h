@@ -21,7 +21,7 @@
 //       "reverseDirection": false, "holdWhenStopped": true,
 //       "errorOnDwSwitch": false, "errorOnUpSwitch": false },
 //     "dropCurrentLabel": "...",            the label the read shows; ignored by save and compare
-//     "registers": { "3000": "0x0001", ... } the raw words of the four read blocks (cli/raw_words.h)
+//     "registers": { "3000": "0x0001", ... } the raw words of the four read blocks (commission/raw_words.h)
 //   }
 //
 // slave and readAt are for the reader: a save goes to the --slave address, whatever the file says.
@@ -41,7 +41,7 @@
 #include <string>
 #include <vector>
 
-namespace vexlor::cli {
+namespace vexlor {
 
 constexpr int kParameterFileVersion = 2;
 
@@ -77,4 +77,4 @@ std::vector<std::string> FormFromParameterFile(const nlohmann::json &in, ValueCh
 // The current time as ISO 8601 UTC, "2024-05-01T12:34:56Z".
 std::string UtcTimestampNow();
 
-} // namespace vexlor::cli
+} // namespace vexlor

@@ -1,5 +1,5 @@
 // The backups' system calls on POSIX (Windows: backup_platform_win32.cpp).
-#include "cli/backup_platform.h"
+#include "commission/backup_platform.h"
 
 #include "common/atomic_file.h"
 
@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace vexlor::cli::backup_platform {
+namespace vexlor::backup_platform {
 namespace {
 
 std::string Home() {
@@ -116,4 +116,4 @@ void SyncFolder(const std::string &folder) {
     }
 }
 
-} // namespace vexlor::cli::backup_platform
+} // namespace vexlor::backup_platform

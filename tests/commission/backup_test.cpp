@@ -1,5 +1,5 @@
 // Backup files: private folder, atomic writes, never an overwrite.
-#include "cli/backup.h"
+#include "commission/backup.h"
 #include "tests/support/cli_process.h"
 #include "tests/support/scratch_dir.h"
 
@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace vexlor::cli {
+namespace vexlor {
 namespace {
 
 std::vector<std::string> Names(const std::string &folder) {
@@ -108,4 +108,4 @@ TEST(BackupFolder, FollowsXdgStateHomeThenHome) {
 }
 
 } // namespace
-} // namespace vexlor::cli
+} // namespace vexlor

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace vexlor::cli {
+namespace vexlor {
 
 // $XDG_STATE_HOME/vexlortool/backups, else ~/.local/state/vexlortool/backups ($HOME; the password
 // database when HOME is unset). Empty when no home folder is known.
@@ -28,4 +28,4 @@ std::string WriteBackupFile(const std::string &folder, int slave, const std::str
 // The current time as "20240501T123456Z", for backup names.
 std::string UtcCompactNow();
 
-} // namespace vexlor::cli
+} // namespace vexlor

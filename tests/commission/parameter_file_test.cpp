@@ -1,11 +1,11 @@
 // The parameter file: what it takes, what it refuses (all problems at once), and comparing it with a
 // drive's form as the form shows both.
-#include "cli/form_compare.h"
-#include "cli/parameter_file.h"
+#include "commission/form_compare.h"
+#include "commission/parameter_file.h"
 
 #include <gtest/gtest.h>
 
-namespace vexlor::cli {
+namespace vexlor {
 namespace {
 
 using nlohmann::json;
@@ -160,4 +160,4 @@ TEST(CompareForms, ListsTextAndWorkModeDifferencesInFormOrder) {
 }
 
 } // namespace
-} // namespace vexlor::cli
+} // namespace vexlor

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace vexlor::cli {
+namespace vexlor {
 
 // The form a read would show after a save of this form: every text converted to the register value
 // the save writes, then formatted as the read formats that value.
@@ -34,4 +34,4 @@ std::vector<FieldDifference> CompareForms(const ParameterForm &drive, const Para
 std::vector<FieldDifference> CompareForms(const ParameterForm &drive, const RegisterWords &driveWords,
                                           const ParameterForm &file, const RegisterWords *fileWords);
 
-} // namespace vexlor::cli
+} // namespace vexlor

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace vexlor::cli {
+namespace vexlor {
 
 // A whole decimal number in [min, max], nothing else around it (leading/trailing blanks allowed).
 std::optional<std::int64_t> StrictInteger(const std::string &text, std::int64_t min, std::int64_t max);
@@ -18,4 +18,4 @@ std::optional<double> StrictDecimal(const std::string &text);
 // well as "inf" and "nan". Returns the number rounded to single precision.
 std::optional<float> StrictFloat(const std::string &text);
 
-} // namespace vexlor::cli
+} // namespace vexlor

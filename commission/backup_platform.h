@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace vexlor::cli::backup_platform {
+namespace vexlor::backup_platform {
 
 // The separator put between a folder and a file name ('/' or '\\').
 extern const char kSeparator;
@@ -49,4 +49,4 @@ void RemoveFile(const std::string &path);
 // Makes a new name in folder survive a power cut as well as the data did, where the system needs that.
 void SyncFolder(const std::string &folder);
 
-} // namespace vexlor::cli::backup_platform
+} // namespace vexlor::backup_platform

@@ -1,15 +1,15 @@
-#include "cli/parameter_file.h"
+#include "commission/parameter_file.h"
 
-#include "cli/raw_words.h"
-#include "cli/slave_address.h"
-#include "cli/strict_number.h"
+#include "commission/raw_words.h"
+#include "commission/slave_address.h"
+#include "commission/strict_number.h"
 #include "common/utc_text.h"
 #include "drive/parameter_save.h"
 
 #include <ctime>
 #include <limits>
 
-namespace vexlor::cli {
+namespace vexlor {
 
 using nlohmann::json;
 
@@ -273,4 +273,4 @@ std::string UtcTimestampNow() {
     return UtcText(std::time(nullptr), "%Y-%m-%dT%H:%M:%SZ");
 }
 
-} // namespace vexlor::cli
+} // namespace vexlor

@@ -1,7 +1,7 @@
 // The backups' system calls on Windows (in place of backup_platform.cpp). The folder is
 // %LOCALAPPDATA%\vexlortool\backups; the temporary file is renamed without replacing, so no backup is
 // ever overwritten.
-#include "cli/backup_platform.h"
+#include "commission/backup_platform.h"
 
 #include "common/utf16.h"
 
@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-namespace vexlor::cli::backup_platform {
+namespace vexlor::backup_platform {
 namespace {
 
 std::string SystemError(const std::string &what) {
@@ -103,4 +103,4 @@ void SyncFolder(const std::string &) {
     // MOVEFILE_WRITE_THROUGH has already put the new name on the disk.
 }
 
-} // namespace vexlor::cli::backup_platform
+} // namespace vexlor::backup_platform

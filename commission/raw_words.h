@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace vexlor::cli {
+namespace vexlor {
 
 constexpr const char *kRegistersKey = "registers";
 
@@ -43,4 +43,4 @@ ParameterForm FormOfWords(const RegisterWords &words);
 // For a save of a file with words: the words of every step whose field still shows them.
 SaveStepWords StepWordsOf(const ParameterForm &fileForm, const RegisterWords &words);
 
-} // namespace vexlor::cli
+} // namespace vexlor

@@ -1,8 +1,8 @@
-#include "cli/scan_timing.h"
+#include "commission/scan_timing.h"
 
 #include <cmath>
 
-namespace vexlor::cli {
+namespace vexlor {
 
 int CharactersMs(double chars, int baud) {
     return baud > 0 ? static_cast<int>(std::ceil(chars * 10.0 * 1000.0 / baud)) : 0;
@@ -12,4 +12,4 @@ int ProbeFirstByteMs(int baud) {
     return CharactersMs(12.5, baud) + kProbeMarginMs;
 }
 
-} // namespace vexlor::cli
+} // namespace vexlor

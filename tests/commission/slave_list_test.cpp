@@ -1,10 +1,10 @@
 // Slave address and baud rate lists of the command line.
-#include "cli/slave_address.h"
-#include "cli/slave_list.h"
+#include "commission/slave_address.h"
+#include "commission/slave_list.h"
 
 #include <gtest/gtest.h>
 
-namespace vexlor::cli {
+namespace vexlor {
 namespace {
 
 struct ListCase {
@@ -58,4 +58,4 @@ TEST(NumberList, BaudRatesTakeNoRanges) {
 }
 
 } // namespace
-} // namespace vexlor::cli
+} // namespace vexlor

@@ -8,7 +8,7 @@
 // the adapter's latency (a USB adapter without low-latency mode holds received bytes up to 16 ms).
 // A silent address costs this wait once; a drive that answers ends the probe with its reply.
 
-namespace vexlor::cli {
+namespace vexlor {
 
 constexpr int kProbeMarginMs = 20;
 
@@ -19,4 +19,4 @@ int CharactersMs(double chars, int baud);
 // (63 ms at 2400 bit/s, 34 ms at 9600, 24 ms at 38400).
 int ProbeFirstByteMs(int baud);
 
-} // namespace vexlor::cli
+} // namespace vexlor

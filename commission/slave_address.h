@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace vexlor::cli {
+namespace vexlor {
 
 constexpr int kBroadcastAddress = 0;
 constexpr int kFirstDriveAddress = 1;
@@ -35,4 +35,4 @@ std::optional<std::uint8_t> ParseSlaveAddress(const std::string &text, const Add
 std::optional<std::vector<std::uint8_t>> ParseSlaveAddresses(const std::string &text, const AddressRule &rule,
                                                              std::string &error);
 
-} // namespace vexlor::cli
+} // namespace vexlor

@@ -1,9 +1,9 @@
-#include "cli/backup.h"
+#include "commission/backup.h"
 
-#include "cli/backup_platform.h"
+#include "commission/backup_platform.h"
 #include "common/utc_text.h"
 
-namespace vexlor::cli {
+namespace vexlor {
 namespace {
 
 namespace platform = backup_platform;
@@ -76,4 +76,4 @@ std::string UtcCompactNow() {
     return UtcText(std::time(nullptr), "%Y%m%dT%H%M%SZ");
 }
 
-} // namespace vexlor::cli
+} // namespace vexlor

@@ -1,9 +1,9 @@
-#include "cli/port_option.h"
+#include "commission/port_option.h"
 
-#include "cli/strict_number.h"
+#include "commission/strict_number.h"
 #include "serial/port_text.h"
 
-namespace vexlor::cli {
+namespace vexlor {
 
 std::string PortOptionProblem(const std::string &text) {
     std::string error;
@@ -20,4 +20,4 @@ std::string PortOptionProblem(const std::string &text) {
     return "'" + text + "' is not a port: give COM1 to COM30, a device path, tcp://HOST:PORT or mbtcp://HOST";
 }
 
-} // namespace vexlor::cli
+} // namespace vexlor
