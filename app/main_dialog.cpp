@@ -3,6 +3,7 @@
 #include "app/main_dialog_ids.h"
 #include "app/main_dialog_template.h"
 #include "app/port_settings.h"
+#include "common/text_number.h"
 #include "drive/parameter_fields.h"
 #include "serial/port_table.h"
 #include "ui/message_box.h"
@@ -96,6 +97,10 @@ ModbusLine CMyVexlorToolDlg::MakeModbusLine() {
     line.echo.sendLine = [this](const std::string &text) { ShowLineNow(kIdSendLine, text); };
     line.echo.receiveLine = [this](const std::string &text) { ShowLineNow(kIdReceiveLine, text); };
     return line;
+}
+
+DriveTarget CMyVexlorToolDlg::MakeDriveTarget() {
+    return {MakeModbusLine(), ParseLow8(m_strCommAddr)};
 }
 
 } // namespace vexlor::app

@@ -12,6 +12,7 @@
 #include "app/ports_window.h"
 #include "app/traffic_window.h"
 #include "app/trend_window.h"
+#include "drive/drive_target.h"
 #include "drive/parameter_form.h"
 #include "modbus/transactions.h"
 #include "ui/dialog.h"
@@ -37,6 +38,9 @@ class CMyVexlorToolDlg : public ui::Dialog, public ParameterForm {
     // The port slot and the echo lines of this window (labels 1021 and 1004) for the window-free
     // transactions and procedures. The line names the slot open at the time of the call.
     ModbusLine MakeModbusLine();
+    // This window's line and the slave address of box 1003: m_strCommAddr as the last UpdateData(true)
+    // took it, parsed as an integer, low 8 bits.
+    DriveTarget MakeDriveTarget();
     // Sets the text of an echo line or of label 1004 and paints it at once (the handler may go on
     // holding the thread).
     void ShowLineNow(int id, const std::string &text);

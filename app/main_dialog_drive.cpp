@@ -1,6 +1,7 @@
 // The drive's work: parameter read, save and defaults, and the motion commands. Each handler takes the
-// form's texts (UpdateData(true)), calls the window-free procedure of drive/ on this window's line
-// (MakeModbusLine) and shows what it reports. The status poll is in main_dialog_polling.cpp.
+// form's texts (UpdateData(true)), calls the window-free procedure of drive/ on this window's drive
+// (MakeDriveTarget: its line and the address of box 1003) and shows what it reports. The status poll is in
+// main_dialog_polling.cpp.
 //
 // Everything runs on the window thread with the procedures' blocking reads and pauses; the wait cursor
 // is up meanwhile, and message boxes show the normal cursor while they wait for the operator.
@@ -39,12 +40,26 @@ class KeyboardFocus {
     int id_;
 };
 
+// The box whose text gives a command's value: 1028 for the position, 1031 for forward and reverse,
+// 1035 for the speed (home and stop take none).
+const std::string &ValueText(const CMyVexlorToolDlg &dialog, MotionCommand command) {
+    switch (command) {
+    case MotionCommand::kPosition:
+        return dialog.m_strTargetPos;
+    case MotionCommand::kChangeSpeed:
+        return dialog.m_strNewRpm;
+    default:
+        return dialog.m_strMoveSteps;
+    }
+}
+
 void RunMotion(CMyVexlorToolDlg &dialog, MotionCommand command) {
     const ui::BusyCursor busy;
-    const ParameterForm form = TakeForm(dialog);
+    dialog.UpdateData(true);
     DialogReporter reporter(dialog, kIdReceiveLine);
     RealSleeper sleeper;
-    RunMotionCommand(dialog.MakeModbusLine(), form, command, reporter, sleeper);
+    RunMotionCommand(dialog.MakeDriveTarget(), MotionRequestOfText(command, ValueText(dialog, command)),
+                     reporter, sleeper);
 }
 
 } // namespace
@@ -66,7 +81,7 @@ void CMyVexlorToolDlg::OnBnClickedReadParams() {
     {
         const ui::BusyCursor busy;
         DialogReporter reporter(*this, kIdReceiveLine);
-        const ParameterReadResult result = ReadParameters(MakeModbusLine(), form, reporter);
+        const ParameterReadResult result = ReadParameters(MakeDriveTarget(), form, reporter);
         // A failed block leaves its controls as they were: its texts are unchanged in the form, and the
         // directly set controls are set only from a good block.
         ShowFormTexts(*this, form);
@@ -89,7 +104,7 @@ void CMyVexlorToolDlg::OnBnClickedSaveParams() {
         ParameterForm form = TakeForm(*this);
         DialogReporter reporter(*this, kIdReceiveLine);
         RealSleeper sleeper;
-        SaveParameters(MakeModbusLine(), form, reporter, sleeper);
+        SaveParameters(MakeDriveTarget(), form, reporter, sleeper);
         m_nIndexer = form.m_nIndexer; // set once the subdivision passed its check, even if its write failed
     }
     EnableReadAndSave(*this, true); // every way out of the save
@@ -100,10 +115,10 @@ void CMyVexlorToolDlg::OnBnClickedSaveParams() {
 // their status lines.
 void CMyVexlorToolDlg::OnBnClickedLoadDefaults() {
     const ui::BusyCursor busy;
-    const ParameterForm form = TakeForm(*this);
+    UpdateData(true);
     DialogReporter reporter(*this, kIdReceiveLine);
     RealSleeper sleeper;
-    LoadDefaultParameters(MakeModbusLine(), form, reporter, sleeper);
+    LoadDefaultParameters(MakeDriveTarget(), reporter, sleeper);
 }
 
 // Button 1025 "找零": searches the zero switch.

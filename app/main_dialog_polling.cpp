@@ -2,9 +2,8 @@
 // drive's status block into labels 1023, 1024, 1022 and 1040.
 #include "app/dialog_reporter.h"
 #include "app/main_dialog.h"
-#include "app/main_dialog_form.h"
 #include "app/main_dialog_ids.h"
-#include "drive/status_poll.h"
+#include "drive/drive_status.h"
 #include "ui/busy_cursor.h"
 
 #include <optional>
@@ -34,9 +33,9 @@ TransactionStatus CMyVexlorToolDlg::PollDriveStatus() {
     std::optional<ui::BusyCursor> busy;
     if (m_bLastPollFailed)
         busy.emplace();
-    const ParameterForm form = TakeForm(*this);
+    UpdateData(true);
     DialogReporter reporter(*this, kIdReceiveLine);
-    const DriveStatusPoll poll = vexlor::PollDriveStatus(MakeModbusLine(), form, reporter);
+    const DriveStatusPoll poll = vexlor::PollDriveStatus(MakeDriveTarget(), reporter);
     m_bLastPollFailed = poll.status != kStatusOk;
     if (poll.values)
         m_wndTrend.AddPoll(TrendClock::now(), *poll.values);

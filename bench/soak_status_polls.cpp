@@ -6,7 +6,7 @@
 //   vexlor_soak [polls] [short probability] [badcrc probability] [seed]
 //   defaults:    100000   0.01                0.01                 1
 #include "bench/bench_support.h"
-#include "drive/status_poll.h"
+#include "drive/drive_status.h"
 #include "modbus/crc16.h"
 #include "serial/port_table.h"
 #include "serial/serial_backend.h"
@@ -99,8 +99,6 @@ int main(int argc, char **argv) {
     }
     line.echo.sendLine = [](const std::string &) {};
     line.echo.receiveLine = [](const std::string &) {};
-    ParameterForm form;
-    form.m_strCommAddr = "1";
     QuietReporter reporter;
 
     // The simulator's drive stands still: every good reply must show its starting state.
@@ -114,7 +112,7 @@ int main(int argc, char **argv) {
             rssStart = bench::ResidentKiB(::getpid());
             simRssStart = bench::ResidentKiB(sim.pid());
         }
-        const DriveStatusPoll poll = PollDriveStatus(line, form, reporter);
+        const DriveStatusPoll poll = PollDriveStatus({line, 1}, reporter);
         ++status[poll.status < 5 ? poll.status : 4];
         const Seen s = Classify(poll, backend);
         ++seen[s];

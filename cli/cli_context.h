@@ -3,6 +3,7 @@
 // log and the run over several slave addresses.
 
 #include "cli/cli_arguments.h"
+#include "drive/drive_target.h"
 #include "modbus/transactions.h"
 
 #include <functional>
@@ -55,6 +56,8 @@ class CliContext {
 
     // The slave address of every request: the one ForEachSlave runs the command for.
     std::uint8_t slave() const;
+    // The drive of every request: line() and slave().
+    DriveTarget target() const { return {line(), slave()}; }
 
     // Whether a command may go to address 0, the broadcast: only a single write, which needs no answer.
     enum class Broadcast { kRefused, kAllowed };

@@ -28,19 +28,13 @@ void CliReporter::OnSaveStep(int number, int total, const std::string &name) {
     Out() << "[" << number << "/" << total << "] " << name << std::endl;
 }
 
-ParameterForm FormFor(const CliContext &ctx) {
-    ParameterForm form;
-    form.m_strCommAddr = std::to_string(ctx.slave());
-    return form;
-}
-
 bool ReadDriveForm(CliContext &ctx, ParameterForm &form, RegisterWords *words) {
     CliReporter reporter(ctx.options.trace);
     std::vector<ExchangeOutcome> outcomes; // one exchange per block, in order
     ParameterReadResult result;
     {
         ScopedExchangeObserver observer([&outcomes](const ExchangeOutcome &o) { outcomes.push_back(o); });
-        result = ReadParameters(ctx.line(), form, reporter, words);
+        result = ReadParameters(ctx.target(), form, reporter, words);
     }
     bool allGood = true;
     for (int i = 0; i < 4; ++i) {
@@ -60,7 +54,7 @@ bool ReadDriveForm(CliContext &ctx, ParameterForm &form, RegisterWords *words) {
 bool BackUpDrive(CliContext &ctx, std::string *backupPath) {
     constexpr const char *kNothingChanged =
         "; nothing was changed (--no-backup goes on without a copy of the drive's parameters)";
-    ParameterForm form = FormFor(ctx);
+    ParameterForm form;
     RegisterWords words;
     if (!ReadDriveForm(ctx, form, &words)) {
         ctx.Fail(kExitDriveFailed,

@@ -26,9 +26,6 @@ class CliReporter : public Reporter {
     bool trace_;
 };
 
-// A form whose slave address is the context's current one.
-ParameterForm FormFor(const CliContext &ctx);
-
 // Reads the four parameter blocks of the connected drive into form; every failed block is reported
 // ("read of registers 3010-3020 failed: status 1 (...)"). Returns true when all four were good.
 // With words given, the raw words of the four blocks go there too.

@@ -15,7 +15,7 @@ namespace {
 void CompareWith(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileInfo &info) {
     if (!ctx.Connect())
         return;
-    ParameterForm drive = FormFor(ctx);
+    ParameterForm drive;
     RegisterWords driveWords;
     const bool good = ReadDriveForm(ctx, drive, &driveWords);
     ctx.Disconnect();

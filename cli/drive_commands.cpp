@@ -14,11 +14,11 @@
 #include "commission/strict_number.h"
 #include "cli/strict_option.h"
 #include "drive/default_load.h"
+#include "drive/drive_status.h"
 #include "drive/motion_commands.h"
 #include "drive/parameter_read.h"
 #include "drive/parameter_save.h"
 #include "drive/register_map.h"
-#include "drive/status_poll.h"
 #include "drive/status_record.h"
 #include "modbus/drive_exception.h"
 #include "modbus/transaction_status.h"
@@ -66,7 +66,7 @@ void PrintForm(const ParameterForm &form) {
 void RunRead(CliContext &ctx, const DriveArgs &a) {
     if (!ctx.Connect())
         return;
-    ParameterForm form = FormFor(ctx);
+    ParameterForm form;
     RegisterWords words;
     const bool good = ReadDriveForm(ctx, form, &words);
     const std::string readAt = UtcTimestampNow();
@@ -128,13 +128,12 @@ void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileI
         ctx.Disconnect();
         return;
     }
-    form.m_strCommAddr = std::to_string(ctx.slave());
     SaveStopReporter reporter(ctx.options.trace);
     SaveStopSleeper sleeper;
     const SaveDrain drain = [&ctx, &a](int slot) { DrainAndReport(ctx, slot, a.slowDrain); };
     SaveResult result;
     try {
-        result = SaveParameters(ctx.line(), form, reporter, sleeper, drain, &stepWords);
+        result = SaveParameters(ctx.target(), form, reporter, sleeper, drain, &stepWords);
     } catch (const SaveStopped &stop) {
         ctx.Disconnect();
         ctx.Fail(kExitDriveFailed, reporter.Trace(stop.signal, backupPath));
@@ -160,7 +159,7 @@ void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileI
 
 void RunSave(CliContext &ctx, const DriveArgs &a) {
     // The whole file is checked before anything is sent, so a bad file leaves every drive as it was.
-    ParameterForm form = FormFor(ctx);
+    ParameterForm form;
     ParameterFileInfo info;
     if (!LoadParameterFile(ctx, a.file, ValueChecks::kSave, form, info))
         return;
@@ -183,7 +182,7 @@ void RunDefaults(CliContext &ctx, const DriveArgs &a) {
     }
     CliReporter reporter(ctx.options.trace);
     RealSleeper sleeper;
-    const TransactionStatus status = LoadDefaultParameters(ctx.line(), FormFor(ctx), reporter, sleeper);
+    const TransactionStatus status = LoadDefaultParameters(ctx.target(), reporter, sleeper);
     ctx.Disconnect();
     if (ctx.Check(status, "load defaults (three attempts)")) {
         Out() << "the drive loaded its default parameters; read them to see them" << std::endl;
@@ -191,16 +190,14 @@ void RunDefaults(CliContext &ctx, const DriveArgs &a) {
     }
 }
 
+// value: the command's number as typed, already checked (none for home and stop).
 void RunMotion(CliContext &ctx, MotionCommand command, const std::string &what, const std::string &value) {
-    ParameterForm form = FormFor(ctx);
-    form.m_strTargetPos = value;
-    form.m_strMoveSteps = value;
-    form.m_strNewRpm = value;
+    const MotionRequest request = MotionRequestOfText(command, value);
     if (!ctx.Connect())
         return;
     CliReporter reporter(ctx.options.trace);
     RealSleeper sleeper;
-    const TransactionStatus status = RunMotionCommand(ctx.line(), form, command, reporter, sleeper);
+    const TransactionStatus status = RunMotionCommand(ctx.target(), request, reporter, sleeper);
     ctx.Disconnect();
     if (ctx.broadcasting())
         ctx.ReportBroadcast();
@@ -242,7 +239,6 @@ void PrintStatusRecord(CliContext &ctx, const std::string &format, const DriveSt
 void RunStatus(CliContext &ctx, const DriveArgs &a) {
     if (!ctx.Connect())
         return;
-    const ParameterForm form = FormFor(ctx);
     CliReporter reporter(ctx.options.trace);
     const bool watch = a.watchMs > 0;
     const int polls = a.count > 0 ? a.count : (watch ? std::numeric_limits<int>::max() : 1);
@@ -257,7 +253,7 @@ void RunStatus(CliContext &ctx, const DriveArgs &a) {
             if (gInterrupted)
                 break;
         }
-        const DriveStatusPoll poll = PollDriveStatus(ctx.line(), form, reporter);
+        const DriveStatusPoll poll = PollDriveStatus(ctx.target(), reporter);
         if (a.format != "text") {
             PrintStatusRecord(ctx, a.format, poll, i == 0);
             if (poll.sendStatus == kStatusNotSent)

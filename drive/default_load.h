@@ -1,16 +1,15 @@
 #pragma once
-// The default load of button 1047 "导入默认参数", window-free: the drive loads its default parameter set.
+// The default load, window-free: the drive loads its default parameter set.
 
+#include "drive/drive_target.h"
 #include "drive/operator_reporter.h"
-#include "drive/parameter_form.h"
 #include "modbus/transactions.h"
 
 namespace vexlor {
 
-// Writes 251 into register 4002 of the slave of form.m_strCommAddr (reply time-out 3000 ms), up to three
+// Writes 251 into register 4002 of the target (reply time-out 3000 ms), up to three
 // attempts; each failed attempt shows WriteStatusLine and pauses 500 ms. Shows no message and sends no
 // store command. Returns the status of the last attempt (0 when the drive took the command).
-TransactionStatus LoadDefaultParameters(const ModbusLine &line, const ParameterForm &form, Reporter &reporter,
-                                        Sleeper &sleeper);
+TransactionStatus LoadDefaultParameters(const DriveTarget &target, Reporter &reporter, Sleeper &sleeper);
 
 } // namespace vexlor

@@ -1,6 +1,8 @@
 #include "drive/drive_status.h"
 
 #include "drive/format_text.h"
+#include "drive/register_map.h"
+#include "drive/status_lines.h"
 #include "modbus/register_values.h"
 
 namespace vexlor {
@@ -58,6 +60,20 @@ DriveStatusTexts DriveStatusLabelTexts(const DriveStatusValues &v) {
     t.runState = RunStateText(v.runState);
     t.objectRpm = FormatText("ObjectRpm：%.1f", static_cast<double>(v.objectRpm));
     return t;
+}
+
+DriveStatusPoll PollDriveStatus(const DriveTarget &target, Reporter &reporter) {
+    DriveStatusPoll poll;
+    FrameBuffer reply;
+    poll.status = ReadHoldingRegisters(target.line, target.slave, kRegStatusBlock, kStatusBlockCount, reply,
+                                       poll.sendStatus);
+    if (poll.status != kStatusOk) {
+        reporter.ShowStatusLine(BareStatusLine(poll.status));
+        return poll;
+    }
+    poll.values = DecodeDriveStatus(reply.data + 3);
+    poll.texts = DriveStatusLabelTexts(*poll.values);
+    return poll;
 }
 
 } // namespace vexlor

@@ -1,7 +1,14 @@
 #pragma once
-// The drive's status block (registers 1000-1007) and the four label texts it is shown as. Pure.
+// The drive's status block (registers 1000-1007): its values, the four texts they are shown as, and
+// one poll of it. Everything but the poll is pure. The polling timer, its check box and the "poll
+// already running" flag stay with the window.
+
+#include "drive/drive_target.h"
+#include "drive/operator_reporter.h"
+#include "modbus/transactions.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vexlor {
@@ -14,10 +21,10 @@ struct DriveStatusValues {
 };
 
 struct DriveStatusTexts {
-    std::string currentPos; // label 1023, "Current Pos:%d"
-    std::string objectPos;  // label 1024, "Object Pos:%d"
-    std::string runState;   // label 1022, RunStateText
-    std::string objectRpm;  // label 1040, "ObjectRpm：%.1f" (full-width colon)
+    std::string currentPos; // "Current Pos:%d"
+    std::string objectPos;  // "Object Pos:%d"
+    std::string runState;   // RunStateText
+    std::string objectRpm;  // "ObjectRpm：%.1f" (full-width colon)
 };
 
 constexpr int kStatusDataBytes = 16;
@@ -30,5 +37,17 @@ DriveStatusValues DecodeDriveStatus(const std::uint8_t data[kStatusDataBytes]);
 std::string RunStateText(std::uint16_t word);
 
 DriveStatusTexts DriveStatusLabelTexts(const DriveStatusValues &values);
+
+struct DriveStatusPoll {
+    TransactionStatus status = kStatusOk;
+    std::uint8_t sendStatus = kStatusOk; // 4 when the request did not go out: the window ends polling
+    std::optional<DriveStatusValues> values;
+    std::optional<DriveStatusTexts> texts; // the four texts, only after a good reply
+};
+
+// Reads 8 registers from 1000 at the target (2000 ms time-out: at most 2630 ms). A failure shows the
+// bare status number in the status line and gives no texts, so the window's labels keep their last
+// values; a good reply gives the four texts (bytes taken as they are).
+DriveStatusPoll PollDriveStatus(const DriveTarget &target, Reporter &reporter);
 
 } // namespace vexlor

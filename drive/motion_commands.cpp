@@ -1,22 +1,16 @@
 #include "drive/motion_commands.h"
 
 #include "common/text_number.h"
-#include "drive/motion_values.h"
 #include "drive/register_map.h"
 #include "drive/status_lines.h"
 #include "modbus/frame_buffer.h"
 
-#include <string>
-
 namespace vexlor {
 namespace {
 
-enum class ValueKind { kOne, kInteger, kFloat };
-
 struct MotionRow {
     std::uint16_t reg;
-    ValueKind kind;
-    std::string ParameterForm::*source; // the member whose text gives the value (kInteger, kFloat)
+    bool single; // one register := 1 (function 06), else a pair (function 16)
     int replyTimeoutMs;
     int pauseMs;
     bool longStatusLine; // WriteStatusLine, else the bare number
@@ -25,38 +19,69 @@ struct MotionRow {
 MotionRow RowOf(MotionCommand command) {
     switch (command) {
     case MotionCommand::kHome:
-        return {kRegHome, ValueKind::kOne, nullptr, 1000, 200, true};
+        return {kRegHome, true, 1000, 200, true};
     case MotionCommand::kStop:
-        return {kRegStop, ValueKind::kOne, nullptr, 1000, 200, true};
+        return {kRegStop, true, 1000, 200, true};
     case MotionCommand::kPosition:
-        return {kRegTargetPos, ValueKind::kInteger, &ParameterForm::m_strTargetPos, 1000, 200, false};
+        return {kRegTargetPos, false, 1000, 200, false};
     case MotionCommand::kForward:
-        return {kRegForward, ValueKind::kInteger, &ParameterForm::m_strMoveSteps, 1000, 200, false};
+        return {kRegForward, false, 1000, 200, false};
     case MotionCommand::kReverse:
-        return {kRegReverse, ValueKind::kInteger, &ParameterForm::m_strMoveSteps, 1000, 200, false};
+        return {kRegReverse, false, 1000, 200, false};
     case MotionCommand::kChangeSpeed:
         break;
     }
-    return {kRegChangeSpeed, ValueKind::kFloat, &ParameterForm::m_strNewRpm, 3000, 0, true};
+    return {kRegChangeSpeed, false, 3000, 0, true};
 }
 
 } // namespace
 
-TransactionStatus RunMotionCommand(const ModbusLine &line, const ParameterForm &form, MotionCommand command,
+MotionRequest MotionRequestOfText(MotionCommand command, std::string_view text) {
+    MotionRequest request;
+    request.command = command;
+    switch (command) {
+    case MotionCommand::kPosition:
+    case MotionCommand::kForward:
+    case MotionCommand::kReverse:
+        request.steps = ParseInt(text);
+        break;
+    case MotionCommand::kChangeSpeed:
+        request.rpm = ParseFloat(text);
+        break;
+    case MotionCommand::kHome:
+    case MotionCommand::kStop:
+        break;
+    }
+    return request;
+}
+
+std::uint32_t MotionValue(const MotionRequest &request) {
+    switch (request.command) {
+    case MotionCommand::kPosition:
+    case MotionCommand::kForward:
+    case MotionCommand::kReverse:
+        return static_cast<std::uint32_t>(request.steps);
+    case MotionCommand::kChangeSpeed:
+        return FloatBits(request.rpm);
+    case MotionCommand::kHome:
+    case MotionCommand::kStop:
+        break;
+    }
+    return 1;
+}
+
+TransactionStatus RunMotionCommand(const DriveTarget &target, const MotionRequest &request,
                                    Reporter &reporter, Sleeper &sleeper) {
-    const MotionRow row = RowOf(command);
-    const std::uint8_t slave = ParseLow8(form.m_strCommAddr);
+    const MotionRow row = RowOf(request.command);
+    const std::uint32_t value = MotionValue(request);
     TransactionStatus status;
-    if (row.kind == ValueKind::kOne) {
-        status = WriteSingleRegister(line, slave, row.reg, 1, row.replyTimeoutMs);
+    if (row.single) {
+        status = WriteSingleRegister(target.line, target.slave, row.reg, static_cast<std::uint16_t>(value),
+                                     row.replyTimeoutMs);
     } else {
-        const std::string &text = form.*row.source;
-        const ValueBytes bytes =
-            row.kind == ValueKind::kInteger ? IntegerTextBytes(text) : FloatTextBytes(text);
-        FrameBuffer request;
-        for (int i = 0; i < 4; ++i)
-            request.data[7 + i] = bytes[static_cast<std::size_t>(i)];
-        status = WriteMultipleRegisters(line, slave, row.reg, request, row.replyTimeoutMs);
+        FrameBuffer request32;
+        PutValue32(request32, value);
+        status = WriteMultipleRegisters(target.line, target.slave, row.reg, request32, row.replyTimeoutMs);
     }
     if (row.pauseMs > 0)
         sleeper.SleepMs(row.pauseMs);

@@ -1,6 +1,5 @@
 #include "drive/parameter_save.h"
 
-#include "common/text_number.h"
 #include "drive/parameter_fields.h"
 #include "drive/write_attempts.h"
 #include "modbus/register_values.h"
@@ -17,14 +16,14 @@ constexpr int kPauseBetweenStepsMs = 100;
 constexpr int kDiscardBytes = 100;
 constexpr int kDiscardTimeoutMs = 1000;
 
-TransactionStatus SendStep(const ModbusLine &line, std::uint8_t slave, const ParameterField &step,
-                           std::uint32_t value) {
+TransactionStatus SendStep(const DriveTarget &target, const ParameterField &step, std::uint32_t value) {
     if (step.kind != FieldKind::kText || step.encoding->registers == 1)
-        return WriteSingleRegister(line, slave, step.firstRegister, static_cast<std::uint16_t>(value),
-                                   step.replyTimeoutMs);
+        return WriteSingleRegister(target.line, target.slave, step.firstRegister,
+                                   static_cast<std::uint16_t>(value), step.replyTimeoutMs);
     FrameBuffer request;
     PutValue32(request, value);
-    return WriteMultipleRegisters(line, slave, step.firstRegister, request, step.replyTimeoutMs);
+    return WriteMultipleRegisters(target.line, target.slave, step.firstRegister, request,
+                                  step.replyTimeoutMs);
 }
 
 } // namespace
@@ -46,15 +45,15 @@ std::vector<std::uint8_t> DiscardReadBeforeSave(int slot) {
     return std::vector<std::uint8_t>(scratch, scratch + (n > 0 ? n : 0));
 }
 
-SaveResult SaveParameters(const ModbusLine &line, ParameterForm &form, Reporter &reporter, Sleeper &sleeper) {
-    return SaveParameters(line, form, reporter, sleeper, [](int slot) { DiscardReadBeforeSave(slot); });
+SaveResult SaveParameters(const DriveTarget &target, ParameterForm &form, Reporter &reporter,
+                          Sleeper &sleeper) {
+    return SaveParameters(target, form, reporter, sleeper, [](int slot) { DiscardReadBeforeSave(slot); });
 }
 
-SaveResult SaveParameters(const ModbusLine &line, ParameterForm &form, Reporter &reporter, Sleeper &sleeper,
-                          const SaveDrain &drain, const SaveStepWords *stepWords) {
-    drain(line.slot); // whatever is pending is dropped
+SaveResult SaveParameters(const DriveTarget &target, ParameterForm &form, Reporter &reporter,
+                          Sleeper &sleeper, const SaveDrain &drain, const SaveStepWords *stepWords) {
+    drain(target.line.slot); // whatever is pending is dropped
 
-    const std::uint8_t slave = ParseLow8(form.m_strCommAddr);
     SaveResult result;
     for (int number = 1; number <= kSaveStepCount; ++number) {
         if (number > 1)
@@ -72,7 +71,7 @@ SaveResult SaveParameters(const ModbusLine &line, ParameterForm &form, Reporter 
         if (step.integerCopy) // kept as soon as the value passed its check, even if its write fails
             form.*step.integerCopy = static_cast<int>(value.value);
         const TransactionStatus status = WriteWithAttempts(
-            [&] { return SendStep(line, slave, step, value.value); }, step.retryPauseMs, reporter, sleeper);
+            [&] { return SendStep(target, step, value.value); }, step.retryPauseMs, reporter, sleeper);
         if (status != kStatusOk) {
             result = {SaveOutcome::kStepFailed, number, status, step.failureText};
             reporter.ShowMessage(result.message);

@@ -2,6 +2,7 @@
 // The parameter save of button 1019 "保存参数", window-free: twelve steps in a fixed order, each with up
 // to three attempts, ending with the store-in-flash command. Buttons stay with the window.
 
+#include "drive/drive_target.h"
 #include "drive/operator_reporter.h"
 #include "drive/parameter_form.h"
 #include "modbus/transactions.h"
@@ -61,13 +62,14 @@ using SaveDrain = std::function<void(int slot)>;
 std::vector<std::uint8_t> DiscardReadBeforeSave(int slot);
 
 // The save. First drains the line with DiscardReadBeforeSave, or with drain when one is given. All
-// requests go to the slave of form.m_strCommAddr, also after step 1 changed the drive's
-// address. Every failed attempt shows WriteStatusLine, then pauses the step's retry pause; after a
-// step is done the save pauses 100 ms. A refused value or a failed step shows its message and ends;
-// after step 12 the success message is shown, then a last 100 ms pause. Sets form.m_nIndexer as soon
-// as step 2's value is accepted. With stepWords given, a step that has a word there writes it.
-SaveResult SaveParameters(const ModbusLine &line, ParameterForm &form, Reporter &reporter, Sleeper &sleeper);
-SaveResult SaveParameters(const ModbusLine &line, ParameterForm &form, Reporter &reporter, Sleeper &sleeper,
-                          const SaveDrain &drain, const SaveStepWords *stepWords = nullptr);
+// requests go to the target's slave address, also after step 1 changed the drive's address. Every failed
+// attempt shows WriteStatusLine, then pauses the step's retry pause; after a step is done the save pauses 100
+// ms. A refused value or a failed step shows its message and ends; after step 12 the success message is
+// shown, then a last 100 ms pause. Sets form.m_nIndexer as soon as step 2's value is accepted. With stepWords
+// given, a step that has a word there writes it.
+SaveResult SaveParameters(const DriveTarget &target, ParameterForm &form, Reporter &reporter,
+                          Sleeper &sleeper);
+SaveResult SaveParameters(const DriveTarget &target, ParameterForm &form, Reporter &reporter,
+                          Sleeper &sleeper, const SaveDrain &drain, const SaveStepWords *stepWords = nullptr);
 
 } // namespace vexlor

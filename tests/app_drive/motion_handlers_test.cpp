@@ -82,5 +82,14 @@ INSTANTIATE_TEST_SUITE_P(Buttons, SilentMotionTest, ::testing::Values(kHome, kFo
                              return std::string(param.param.name);
                          });
 
+// The window takes the slave address from box 1003 by the integer rule, low 8 bits: 261 is slave 5.
+TEST_F(DriveWindowTest, AddressBoxTextGivesTheSlaveByItsLow8Bits) {
+    OpenOnSimulator({"--slave", "5"});
+    Type(kIdCommAddr, "261");
+    Click(kIdHome);
+    EXPECT_EQ(ReceivedFrames(), std::vector<std::string>{"05 06 07 d0 00 01 49 03"});
+    EXPECT_EQ(Text(kIdReceiveLine), "Function Code06[8]: 05 06 07 d0 00 01 49 03");
+}
+
 } // namespace
 } // namespace vexlor::app::test

@@ -126,7 +126,7 @@ TEST(DropCurrentLabel, PercentSignBeforeThePercent) {
 TEST(BlockDecoding, Block1FillsAddressSubdivisionBaudAndWorkMode) {
     const std::uint8_t frame[] = {0x01, 0x03, 0x08, 0x01, 0x05, 0x00, 0x10, 0x02, 0x90, 0x96, 0x00, 0, 0};
     ParameterForm form;
-    DecodeBlock1(frame, form);
+    DecodeParameterBlock(0, frame, form);
     EXPECT_EQ(form.m_strDeviceAddr, "5");
     EXPECT_EQ(form.m_strIndexer, "16");
     EXPECT_EQ(form.m_nIndexer, 16);
@@ -143,7 +143,7 @@ TEST(BlockDecoding, Block2TakesRegisters3010_3014And3020) {
         frame[4 + 2 * k] = static_cast<std::uint8_t>(regs[k]);
     }
     ParameterForm form;
-    DecodeBlock2(frame, form);
+    DecodeParameterBlock(1, frame, form);
     EXPECT_EQ(form.m_strHomeMaxSteps, "20000");
     EXPECT_EQ(form.m_strSwitchOffSteps, "-1");
     EXPECT_EQ(form.m_strStaticCurrent, "-1");
@@ -153,7 +153,7 @@ TEST(BlockDecoding, Block3FillsRatioSpeedAndLabel1054) {
     const std::uint8_t frame[] = {0x01, 0x03, 0x08, 0x3F, 0x33, 0x33, 0x33, 0x43, 0x96, 0x00, 0x00, 0, 0};
     ParameterForm form;
     EXPECT_EQ(form.dropCurrentLabel, "有效降电流速度范围:0-降电流Rpm");
-    DecodeBlock3(frame, form);
+    DecodeParameterBlock(2, frame, form);
     EXPECT_EQ(form.m_strDropRatio, "70");
     EXPECT_EQ(form.m_strDropRpm, "300.0");
     EXPECT_EQ(form.dropCurrentLabel, "降电流:在0-300.0Rpm按扭矩曲线%70扭矩输出");
@@ -162,7 +162,7 @@ TEST(BlockDecoding, Block3FillsRatioSpeedAndLabel1054) {
 TEST(BlockDecoding, Block4FillsTheTwoSpeeds) {
     const std::uint8_t frame[] = {0x01, 0x03, 0x08, 0x43, 0x96, 0x00, 0x00, 0x42, 0xF1, 0x00, 0x00, 0, 0};
     ParameterForm form;
-    DecodeBlock4(frame, form);
+    DecodeParameterBlock(3, frame, form);
     EXPECT_EQ(form.m_strHomeRpm, "300.0");
     EXPECT_EQ(form.m_strRunRpm, "120.5");
 }

@@ -1,6 +1,6 @@
 // The status block's label texts and the run-state texts; the motion value bytes.
 #include "drive/drive_status.h"
-#include "drive/motion_values.h"
+#include "drive/motion_commands.h"
 #include "drive/status_lines.h"
 
 #include <gtest/gtest.h>
@@ -70,28 +70,32 @@ INSTANTIATE_TEST_SUITE_P(
             {"Current Pos:-2147483648", "Object Pos:2147483647", "stall[080]", "ObjectRpm：100.4"}}));
 
 struct MotionValueCase {
+    MotionCommand command;
     const char *text;
-    bool asFloat;
-    ValueBytes bytes;
+    std::uint32_t value; // sent most significant byte first
 };
 
 class MotionValues : public ::testing::TestWithParam<MotionValueCase> {};
 
-TEST_P(MotionValues, GiveTheFourDataBytes) {
+TEST_P(MotionValues, FollowTheTextRuleOfTheirCommand) {
     const auto &p = GetParam();
-    EXPECT_EQ(p.asFloat ? FloatTextBytes(p.text) : IntegerTextBytes(p.text), p.bytes);
+    EXPECT_EQ(MotionValue(MotionRequestOfText(p.command, p.text)), p.value);
 }
 
+constexpr MotionCommand kPosition = MotionCommand::kPosition;
+constexpr MotionCommand kSpeed = MotionCommand::kChangeSpeed;
 INSTANTIATE_TEST_SUITE_P(Texts, MotionValues,
-                         ::testing::Values(MotionValueCase{"1000", false, {0x00, 0x00, 0x03, 0xE8}},
-                                           MotionValueCase{"-1", false, {0xFF, 0xFF, 0xFF, 0xFF}},
-                                           MotionValueCase{"", false, {0x00, 0x00, 0x00, 0x00}},
-                                           MotionValueCase{"500", false, {0x00, 0x00, 0x01, 0xF4}},
-                                           MotionValueCase{"-500", false, {0xFF, 0xFF, 0xFE, 0x0C}},
-                                           MotionValueCase{"300", true, {0x43, 0x96, 0x00, 0x00}},
-                                           MotionValueCase{"12.34", true, {0x41, 0x45, 0x70, 0xA4}},
-                                           MotionValueCase{"0", true, {0x00, 0x00, 0x00, 0x00}},
-                                           MotionValueCase{"abc", true, {0x00, 0x00, 0x00, 0x00}}));
+                         ::testing::Values(MotionValueCase{kPosition, "1000", 0x000003E8},
+                                           MotionValueCase{kPosition, "-1", 0xFFFFFFFF},
+                                           MotionValueCase{kPosition, "", 0},
+                                           MotionValueCase{MotionCommand::kForward, "500", 0x000001F4},
+                                           MotionValueCase{MotionCommand::kReverse, "-500", 0xFFFFFE0C},
+                                           MotionValueCase{kSpeed, "300", 0x43960000},
+                                           MotionValueCase{kSpeed, "12.34", 0x414570A4},
+                                           MotionValueCase{kSpeed, "0", 0}, MotionValueCase{kSpeed, "abc", 0},
+                                           // home and stop write the constant 1, whatever is typed
+                                           MotionValueCase{MotionCommand::kHome, "77", 1},
+                                           MotionValueCase{MotionCommand::kStop, "", 1}));
 
 TEST(StatusLines, ReadWriteAndBareFormatsDifferInTheirBlanks) {
     EXPECT_EQ(ReadStatusLine(1), "1  1[length<3]  2[LRC] 3[length erro]");

@@ -1,10 +1,10 @@
 // The operator procedures against a pseudo-terminal that plays the drive with scripted replies.
 // Pauses are recorded, not slept; the reply time-outs of the line are real.
 #include "drive/default_load.h"
+#include "drive/drive_status.h"
 #include "drive/motion_commands.h"
 #include "drive/parameter_read.h"
 #include "drive/parameter_save.h"
-#include "drive/status_poll.h"
 #include "modbus/crc16.h"
 #include "serial/port_table.h"
 #include "tests/drive/recording_reporter.h"
@@ -75,7 +75,6 @@ const std::string kLongStatus1 = "1  1[length < 3]  2[LRC] 3[length  erro]";
 
 ParameterForm GoodForm() {
     ParameterForm form;
-    form.m_strCommAddr = "1";
     form.m_strDeviceAddr = "5";
     form.m_strIndexer = "16";
     form.m_strDriveBaud = "9600";
@@ -116,11 +115,10 @@ TEST_F(ProcedureTest, ReadFillsGoodBlocksAndKeepsTheFieldsOfAFailedOne) {
         {ReadReply({0x4396, 0x0000, 0x42F1, 0x0000})},
     });
     ParameterForm form;
-    form.m_strCommAddr = "1";
     form.m_strHomeMaxSteps = "kept";
     form.m_strSwitchOffSteps = "kept too";
     form.m_strStaticCurrent = "also kept";
-    const ParameterReadResult result = ReadParameters(line, form, reporter);
+    const ParameterReadResult result = ReadParameters({line, 1}, form, reporter);
     const auto requests = pty.WaitRequests();
 
     EXPECT_EQ(result, (ParameterReadResult{0, 2, 0, 0}));
@@ -157,8 +155,7 @@ TEST_F(ProcedureTest, ReadDropsInputThatWaitedBeforeTheRequest) {
                         {ReadReply({0, 0, 0, 0})},
                         {ReadReply({0, 0, 0, 0})}});
     ParameterForm form;
-    form.m_strCommAddr = "1";
-    const ParameterReadResult result = ReadParameters(line, form, reporter);
+    const ParameterReadResult result = ReadParameters({line, 1}, form, reporter);
     pty.WaitRequests();
     EXPECT_EQ(result[0], kStatusOk) << "stale bytes must not spoil the first reply";
     EXPECT_EQ(form.m_strDriveBaud, "9600");
@@ -170,7 +167,7 @@ TEST_F(ProcedureTest, SaveRefusesSubdivision3AfterStep1) {
     pty.AnswerRequests({{WriteEcho(0x06, 3000, 5)}});
     ParameterForm form = GoodForm();
     form.m_strIndexer = "3";
-    const SaveResult result = SaveParameters(line, form, reporter, sleeper);
+    const SaveResult result = SaveParameters({line, 1}, form, reporter, sleeper);
     const auto requests = pty.WaitRequests();
 
     EXPECT_EQ(result.outcome, SaveOutcome::kValueRefused);
@@ -185,7 +182,7 @@ TEST_F(ProcedureTest, SaveRefusesSubdivision3AfterStep1) {
 TEST_F(ProcedureTest, SaveToASilentDriveTriesStep1ThreeTimes) {
     pty.AnswerRequests({{}, {}, {}});
     ParameterForm form = GoodForm();
-    const SaveResult result = SaveParameters(line, form, reporter, sleeper);
+    const SaveResult result = SaveParameters({line, 1}, form, reporter, sleeper);
     const auto requests = pty.WaitRequests();
 
     EXPECT_EQ(result.outcome, SaveOutcome::kStepFailed);
@@ -216,7 +213,7 @@ TEST_F(ProcedureTest, FullSaveSendsTwelveStepsInOrderAndRetriesABadReply) {
         {WriteEcho(0x06, 4002, 0)},
     });
     ParameterForm form = GoodForm();
-    const SaveResult result = SaveParameters(line, form, reporter, sleeper);
+    const SaveResult result = SaveParameters({line, 1}, form, reporter, sleeper);
     const auto requests = pty.WaitRequests();
 
     EXPECT_EQ(result.outcome, SaveOutcome::kSaved);
@@ -263,7 +260,7 @@ TEST_F(ProcedureTest, WindowSaveKeepsItsDiscardReadAndAGivenDrainReplacesOnlyTha
     pty.AnswerRequests(EchoesOfTwelveSteps());
     ParameterForm windowForm = GoodForm();
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(SaveParameters(line, windowForm, reporter, sleeper).outcome, SaveOutcome::kSaved);
+    EXPECT_EQ(SaveParameters({line, 1}, windowForm, reporter, sleeper).outcome, SaveOutcome::kSaved);
     const double windowMs = test::MillisSince(start);
     const auto windowRequests = pty.WaitRequests();
 
@@ -277,7 +274,7 @@ TEST_F(ProcedureTest, WindowSaveKeepsItsDiscardReadAndAGivenDrainReplacesOnlyTha
     };
     ParameterForm cliForm = GoodForm();
     start = std::chrono::steady_clock::now();
-    EXPECT_EQ(SaveParameters(line, cliForm, drainReporter, sleeper, drain).outcome, SaveOutcome::kSaved);
+    EXPECT_EQ(SaveParameters({line, 1}, cliForm, drainReporter, sleeper, drain).outcome, SaveOutcome::kSaved);
     const double drainMs = test::MillisSince(start);
     const auto allRequests = pty.WaitRequests(); // the pair keeps the requests of both saves
 
@@ -306,9 +303,7 @@ TEST_F(ProcedureTest, WindowDiscardReadTakesInUpTo100WaitingBytes) {
 
 TEST_F(ProcedureTest, DefaultLoadSendsOneRequestToADriveThatAnswers) {
     pty.AnswerRequests({{WriteEcho(0x06, 4002, 251)}});
-    ParameterForm form;
-    form.m_strCommAddr = "1";
-    EXPECT_EQ(LoadDefaultParameters(line, form, reporter, sleeper), kStatusOk);
+    EXPECT_EQ(LoadDefaultParameters({line, 1}, reporter, sleeper), kStatusOk);
     const auto requests = pty.WaitRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], (Bytes{0x01, 0x06, 0x0F, 0xA2, 0x00, 0xFB, 0x6A, 0xBF}));
@@ -321,9 +316,7 @@ TEST_F(ProcedureTest, DefaultLoadSendsOneRequestToADriveThatAnswers) {
 TEST_F(ProcedureTest, DefaultLoadGivesUpSilentlyAfterThreeBadReplies) {
     const Bytes seven{0x01, 0x06, 0x0F, 0xA2, 0x00, 0xFB, 0x6A};
     pty.AnswerRequests({{seven}, {seven}, {seven}});
-    ParameterForm form;
-    form.m_strCommAddr = "1";
-    EXPECT_EQ(LoadDefaultParameters(line, form, reporter, sleeper), kStatusLength);
+    EXPECT_EQ(LoadDefaultParameters({line, 1}, reporter, sleeper), kStatusLength);
     EXPECT_EQ(pty.WaitRequests().size(), 3u);
     EXPECT_EQ(reporter.statusLines,
               (std::vector<std::string>(3, "3  1[length < 3]  2[LRC] 3[length  erro]")));
@@ -336,7 +329,7 @@ TEST_F(ProcedureTest, DefaultLoadGivesUpSilentlyAfterThreeBadReplies) {
 struct MotionCase {
     const char *name;
     MotionCommand command;
-    const char *commAddr;
+    std::uint8_t slave;
     const char *value;
     Bytes request;
     int pauseMs;
@@ -351,10 +344,8 @@ class MotionFrames : public ProcedureTest, public ::testing::WithParamInterface<
 TEST_P(MotionFrames, SendTheCommandFrameAndPause) {
     const MotionCase &c = GetParam();
     pty.AnswerRequests({{WriteEcho(c.request[1], 2000, 1)}});
-    ParameterForm form;
-    form.m_strCommAddr = c.commAddr;
-    form.m_strTargetPos = form.m_strMoveSteps = form.m_strNewRpm = c.value;
-    EXPECT_EQ(RunMotionCommand(line, form, c.command, reporter, sleeper), kStatusOk);
+    EXPECT_EQ(RunMotionCommand({line, c.slave}, MotionRequestOfText(c.command, c.value), reporter, sleeper),
+              kStatusOk);
     const auto requests = pty.WaitRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], c.request);
@@ -366,60 +357,56 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, MotionFrames,
     ::testing::Values(
         MotionCase{
-            "Home", MotionCommand::kHome, "1", "", {0x01, 0x06, 0x07, 0xD0, 0x00, 0x01, 0x48, 0x87}, 200},
+            "Home", MotionCommand::kHome, 1, "", {0x01, 0x06, 0x07, 0xD0, 0x00, 0x01, 0x48, 0x87}, 200},
         MotionCase{
-            "Stop", MotionCommand::kStop, "1", "", {0x01, 0x06, 0x07, 0xD1, 0x00, 0x01, 0x19, 0x47}, 200},
-        MotionCase{"HomeSlave261Is5",
-                   MotionCommand::kHome,
-                   "261",
-                   "",
-                   {0x05, 0x06, 0x07, 0xD0, 0x00, 0x01, 0x49, 0x03},
-                   200},
+            "Stop", MotionCommand::kStop, 1, "", {0x01, 0x06, 0x07, 0xD1, 0x00, 0x01, 0x19, 0x47}, 200},
+        MotionCase{
+            "HomeSlave5", MotionCommand::kHome, 5, "", {0x05, 0x06, 0x07, 0xD0, 0x00, 0x01, 0x49, 0x03}, 200},
         MotionCase{"Position1000",
                    MotionCommand::kPosition,
-                   "1",
+                   1,
                    "1000",
                    {0x01, 0x10, 0x07, 0xD2, 0x00, 0x02, 0x04, 0x00, 0x00, 0x03, 0xE8, 0x59, 0xA4},
                    200},
         MotionCase{"PositionMinus1",
                    MotionCommand::kPosition,
-                   "1",
+                   1,
                    "-1",
                    {0x01, 0x10, 0x07, 0xD2, 0x00, 0x02, 0x04, 0xFF, 0xFF, 0xFF, 0xFF, 0x58, 0x8E},
                    200},
         MotionCase{"PositionEmpty",
                    MotionCommand::kPosition,
-                   "1",
+                   1,
                    "",
                    {0x01, 0x10, 0x07, 0xD2, 0x00, 0x02, 0x04, 0x00, 0x00, 0x00, 0x00, 0x59, 0x1A},
                    200},
         MotionCase{"Forward500",
                    MotionCommand::kForward,
-                   "1",
+                   1,
                    "500",
                    {0x01, 0x10, 0x07, 0xD4, 0x00, 0x02, 0x04, 0x00, 0x00, 0x01, 0xF4, 0xD9, 0x27},
                    200},
         MotionCase{"Reverse500",
                    MotionCommand::kReverse,
-                   "1",
+                   1,
                    "500",
                    {0x01, 0x10, 0x07, 0xD6, 0x00, 0x02, 0x04, 0x00, 0x00, 0x01, 0xF4, 0x58, 0xFE},
                    200},
         MotionCase{"ForwardMinus500",
                    MotionCommand::kForward,
-                   "1",
+                   1,
                    "-500",
                    {0x01, 0x10, 0x07, 0xD4, 0x00, 0x02, 0x04, 0xFF, 0xFF, 0xFE, 0x0C, 0x99, 0x71},
                    200},
         MotionCase{"Speed300",
                    MotionCommand::kChangeSpeed,
-                   "1",
+                   1,
                    "300",
                    {0x01, 0x10, 0x07, 0xDA, 0x00, 0x02, 0x04, 0x43, 0x96, 0x00, 0x00, 0xAD, 0x14},
                    0},
         MotionCase{"Speed12_34",
                    MotionCommand::kChangeSpeed,
-                   "1",
+                   1,
                    "12.34",
                    {0x01, 0x10, 0x07, 0xDA, 0x00, 0x02, 0x04, 0x41, 0x45, 0x70, 0xA4, 0x79, 0x2E},
                    0}),
@@ -438,9 +425,8 @@ class MotionFailures : public ProcedureTest, public ::testing::WithParamInterfac
 
 TEST_P(MotionFailures, ReportTheStatusAsTheirRowSays) {
     pty.AnswerRequests({{Bytes{0x01, 0x10, 0x07, 0xD2, 0x00, 0x02, 0x00}}}); // 7 bytes: length mismatch
-    ParameterForm form;
-    form.m_strCommAddr = "1";
-    EXPECT_EQ(RunMotionCommand(line, form, GetParam().command, reporter, sleeper), kStatusLength);
+    EXPECT_EQ(RunMotionCommand({line, 1}, {GetParam().command, 1000, 300.0f}, reporter, sleeper),
+              kStatusLength);
     pty.WaitRequests();
     EXPECT_EQ(reporter.statusLines, (std::vector<std::string>{GetParam().statusLine}));
     EXPECT_TRUE(received.empty());
@@ -460,9 +446,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, MotionFailures,
 TEST_F(ProcedureTest, PollShowsTheFourLabelTexts) {
     pty.AnswerRequests({{Bytes{0x01, 0x03, 0x10, 0x00, 0x00, 0x03, 0xE8, 0x00, 0x00, 0x07, 0xD0,
                                0x00, 0x00, 0x43, 0x96, 0x00, 0x00, 0x00, 0x00, 0xEC, 0x82}}});
-    ParameterForm form;
-    form.m_strCommAddr = "1";
-    const DriveStatusPoll poll = PollDriveStatus(line, form, reporter);
+    const DriveStatusPoll poll = PollDriveStatus({line, 1}, reporter);
     const auto requests = pty.WaitRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], (Bytes{0x01, 0x03, 0x03, 0xE8, 0x00, 0x08, 0xC4, 0x7C}));
@@ -477,9 +461,7 @@ TEST_F(ProcedureTest, PollShowsTheFourLabelTexts) {
 
 TEST_F(ProcedureTest, PollFailureShowsTheBareStatusAndNoTexts) {
     pty.AnswerRequests({{Bytes{0x01, 0x03, 0x10, 0x00, 0x00}}});
-    ParameterForm form;
-    form.m_strCommAddr = "1";
-    const DriveStatusPoll poll = PollDriveStatus(line, form, reporter);
+    const DriveStatusPoll poll = PollDriveStatus({line, 1}, reporter);
     pty.WaitRequests();
     EXPECT_EQ(poll.status, kStatusCrc);
     EXPECT_EQ(poll.sendStatus, kStatusOk);
@@ -490,9 +472,7 @@ TEST_F(ProcedureTest, PollFailureShowsTheBareStatusAndNoTexts) {
 TEST(PollWithoutPort, GivesNotSentSoTheWindowStopsPolling) {
     ResetPortTable();
     RecordingReporter reporter;
-    ParameterForm form;
-    form.m_strCommAddr = "1";
-    const DriveStatusPoll poll = PollDriveStatus(ModbusLine{}, form, reporter);
+    const DriveStatusPoll poll = PollDriveStatus({ModbusLine{}, 1}, reporter);
     EXPECT_EQ(poll.status, kStatusNotSent);
     EXPECT_EQ(poll.sendStatus, kStatusNotSent);
     EXPECT_EQ(reporter.statusLines, (std::vector<std::string>{"4"}));

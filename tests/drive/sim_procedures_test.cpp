@@ -1,9 +1,9 @@
 // The operator procedures against the drive simulator (an independent Modbus implementation).
 #include "drive/default_load.h"
+#include "drive/drive_status.h"
 #include "drive/motion_commands.h"
 #include "drive/parameter_read.h"
 #include "drive/parameter_save.h"
-#include "drive/status_poll.h"
 #include "serial/port_table.h"
 #include "tests/drive/recording_reporter.h"
 #include "tests/support/pty_line_test.h"
@@ -26,22 +26,17 @@ using test::RecordingSleeper;
 
 class SimProcedureTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        test::OpenFreshLine(line, sim.devicePath());
-        form.m_strCommAddr = "1";
-    }
+    void SetUp() override { test::OpenFreshLine(line, sim.devicePath()); }
     void TearDown() override { ClosePort(line.slot); }
 
     ParameterForm ReadAll() {
         ParameterForm read;
-        read.m_strCommAddr = "1";
-        EXPECT_EQ(ReadParameters(line, read, reporter), (ParameterReadResult{0, 0, 0, 0}));
+        EXPECT_EQ(ReadParameters({line, 1}, read, reporter), (ParameterReadResult{0, 0, 0, 0}));
         return read;
     }
 
     TransactionStatus Command(MotionCommand command, const std::string &value = "") {
-        form.m_strTargetPos = form.m_strMoveSteps = form.m_strNewRpm = value;
-        return RunMotionCommand(line, form, command, reporter, sleeper);
+        return RunMotionCommand({line, 1}, MotionRequestOfText(command, value), reporter, sleeper);
     }
 
     // Polls until the status texts satisfy done (at most timeoutMs); returns the last texts.
@@ -50,7 +45,7 @@ class SimProcedureTest : public ::testing::Test {
         const auto start = std::chrono::steady_clock::now();
         DriveStatusTexts last;
         while (test::MillisSince(start) < timeoutMs) {
-            const DriveStatusPoll poll = PollDriveStatus(line, form, reporter);
+            const DriveStatusPoll poll = PollDriveStatus({line, 1}, reporter);
             if (poll.texts) {
                 last = *poll.texts;
                 if (done(last))
@@ -66,7 +61,6 @@ class SimProcedureTest : public ::testing::Test {
     test::ScratchDir dir;
     test::SimProcess sim{{"--state", dir.File("flash.txt")}};
     ModbusLine line;
-    ParameterForm form;
     RecordingReporter reporter;
     RecordingSleeper sleeper;
 };
@@ -104,7 +98,7 @@ TEST_F(SimProcedureTest, SavedValuesReadBackStayInFlashAndDefaultsRestoreTheFact
     saved.workMode.zeroLowLevel = true;
     saved.workMode.holdWhenStopped = false;
     saved.workMode.errorOnUpSwitch = true;
-    const SaveResult result = SaveParameters(line, saved, reporter, sleeper);
+    const SaveResult result = SaveParameters({line, 1}, saved, reporter, sleeper);
     ASSERT_EQ(result.outcome, SaveOutcome::kSaved) << result.message;
     EXPECT_EQ(reporter.messages.back(), kSaveSuccessText);
 
@@ -123,7 +117,7 @@ TEST_F(SimProcedureTest, SavedValuesReadBackStayInFlashAndDefaultsRestoreTheFact
     std::ifstream flash(dir.File("flash.txt"));
     EXPECT_TRUE(flash.good()) << "the store command wrote the flash file";
 
-    EXPECT_EQ(LoadDefaultParameters(line, form, reporter, sleeper), kStatusOk);
+    EXPECT_EQ(LoadDefaultParameters({line, 1}, reporter, sleeper), kStatusOk);
     const ParameterForm defaults = ReadAll();
     EXPECT_EQ(defaults.m_strIndexer, "16");
     EXPECT_EQ(defaults.m_strRunRpm, "120.0");
@@ -167,7 +161,7 @@ TEST_F(SimProcedureTest, MotionCommandsMoveTheSimulatedMotor) {
 
 TEST_F(SimProcedureTest, SilentDriveLeavesThePollWithoutTexts) {
     ASSERT_EQ(sim.Command("silent:count=1").rfind("ok", 0), 0u);
-    const DriveStatusPoll poll = PollDriveStatus(line, form, reporter);
+    const DriveStatusPoll poll = PollDriveStatus({line, 1}, reporter);
     EXPECT_EQ(poll.status, kStatusNoReply);
     EXPECT_FALSE(poll.texts.has_value());
     EXPECT_EQ(reporter.statusLines, (std::vector<std::string>{"1"}));
