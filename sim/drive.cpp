@@ -25,9 +25,10 @@ bool IsException(const Bytes &reply, int header) {
 
 } // namespace
 
-Drive::Drive(const DriveOptions &options, const std::uint16_t config[kConfigCount], Clock::time_point now)
+Drive::Drive(const DriveOptions &options, const std::uint16_t config[kConfigCount], FaultPlan &faults,
+             Clock::time_point now)
     : options_(options), motion_(options.axis, GetFloat(config + (kRegRunRpm - kConfigFirst))),
-      engine_(options.slave, options.framing), faults_(options.seed), lastTick_(now) {
+      engine_(options.slave, options.framing), faults_(faults), lastTick_(now) {
     std::memcpy(registers_.Config(), config, sizeof(std::uint16_t) * kConfigCount);
     PublishStatus();
 }
@@ -60,29 +61,21 @@ Exchange Drive::Handle(const RequestFrame &frame, Clock::time_point now) {
     Exchange ex;
     Tick(now);
     const int h = engine_.headerLength();
-    if (!frame.complete || frame.bytes.size() < static_cast<std::size_t>(h + 3)) {
-        ++counters_.rejected;
-        ex.note = "dropped: incomplete frame";
-        ex.resync = true;
-        return ex;
-    }
     std::uint8_t req[MODBUS_MAX_ADU_LENGTH];
     const int length = engine_.Receive(frame.bytes, req);
     if (length == 0) {
-        ++counters_.ignored;
         ex.note = "ignored: address " + std::to_string(frame.bytes[static_cast<std::size_t>(h - 1)]);
         return ex;
     }
     if (length < 0) {
-        ++counters_.rejected;
+        ex.outcome = Exchange::Outcome::Rejected;
         ex.note = std::string("rejected: ") + modbus_strerror(errno);
         ex.resync = true;
         return ex;
     }
-    ++counters_.requests;
     PublishStatus();
     const bool broadcast = req[h - 1] == MODBUS_BROADCAST_ADDRESS;
-    const ReplyFaults faults = broadcast ? ReplyFaults{} : faults_.Next();
+    const ReplyFaults faults = broadcast ? ReplyFaults{} : faults_.Next(options_.slave);
     ex.reply = BuildReply(req, length, faults);
     PublishStatus();
     if (faults.shortBy > 0)
@@ -100,8 +93,7 @@ Exchange Drive::Handle(const RequestFrame &frame, Clock::time_point now) {
     for (int i = 0; i < 6; ++i)
         if (applied[i])
             ex.note += std::string(ex.note.empty() ? "fault: " : " ") + kNames[i];
-    if (!ex.reply.empty())
-        ++counters_.answered;
+    ex.outcome = ex.reply.empty() ? Exchange::Outcome::Unanswered : Exchange::Outcome::Answered;
     return ex;
 }
 
@@ -177,30 +169,10 @@ int Drive::StoreConfig() {
     return MODBUS_EXCEPTION_SLAVE_OR_SERVER_FAILURE;
 }
 
-std::string Drive::Apply(const FaultCommand &command, Clock::time_point now) {
+void Drive::ForceState(std::uint16_t state, Clock::time_point now) {
     Tick(now);
-    switch (command.type) {
-    case FaultCommand::Type::Add:
-        faults_.Add(command.fault);
-        break;
-    case FaultCommand::Type::Clear:
-        faults_.Clear();
-        break;
-    case FaultCommand::Type::ForceState:
-        motion_.ForceState(command.state);
-        PublishStatus();
-        break;
-    case FaultCommand::Type::Stats:
-        break;
-    }
-    return "ok " + CountersText() + " " + faults_.CountsText();
-}
-
-std::string Drive::CountersText() const {
-    return "requests=" + std::to_string(counters_.requests) +
-           " answered=" + std::to_string(counters_.answered) +
-           " ignored=" + std::to_string(counters_.ignored) +
-           " rejected=" + std::to_string(counters_.rejected);
+    motion_.ForceState(state);
+    PublishStatus();
 }
 
 } // namespace vexlor::sim

@@ -61,15 +61,23 @@ std::string Trim(const std::string &s) {
     return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
-bool ParseQualifier(const std::string &q, Fault &fault, std::string &error) {
+// slaveOnly: the qualifiers of a forced state, which only names its drive.
+bool ParseQualifier(const std::string &q, FaultCommand &cmd, bool slaveOnly, std::string &error) {
     const auto eq = q.find('=');
     const std::string key = q.substr(0, eq);
     const std::string value = eq == std::string::npos ? std::string() : q.substr(eq + 1);
-    if (key == "count" && ParseLong(value, 1, 1000000000L, fault.remaining))
+    long slave = 0;
+    if (key == "slave" && ParseLong(value, 1, 247, slave)) {
+        cmd.slave = static_cast<int>(slave);
         return true;
-    if (key == "p" && ParseProbability(value, fault.probability))
+    }
+    if (!slaveOnly && key == "count" && ParseLong(value, 1, 1000000000L, cmd.fault.remaining))
         return true;
-    error = "bad qualifier \"" + q + "\" (count=K with K >= 1, or p=P with 0 <= P <= 1)";
+    if (!slaveOnly && key == "p" && ParseProbability(value, cmd.fault.probability))
+        return true;
+    error = "bad qualifier \"" + q + "\" (" +
+            (slaveOnly ? std::string() : "count=K with K >= 1, p=P with 0 <= P <= 1, or ") +
+            "slave=A with 1 <= A <= 247)";
     return false;
 }
 
@@ -97,10 +105,13 @@ std::optional<FaultCommand> ParseFaultCommand(const std::string &raw, std::strin
     const std::string value = eq == std::string::npos ? std::string() : head.substr(eq + 1);
     if (name == "state") {
         long state = 0;
-        if (parts.size() != 1 || !ParseLong(value, 0, 0xFFFF, state)) {
+        if (!ParseLong(value, 0, 0xFFFF, state)) {
             error = "state needs a 16-bit word, e.g. state=0x80";
             return std::nullopt;
         }
+        for (std::size_t i = 1; i < parts.size(); ++i)
+            if (!ParseQualifier(parts[i], cmd, true, error))
+                return std::nullopt;
         cmd.type = FaultCommand::Type::ForceState;
         cmd.state = static_cast<std::uint16_t>(state);
         return cmd;
@@ -118,22 +129,23 @@ std::optional<FaultCommand> ParseFaultCommand(const std::string &raw, std::strin
         }
         cmd.fault.value = static_cast<int>(v);
         for (std::size_t i = 1; i < parts.size(); ++i)
-            if (!ParseQualifier(parts[i], cmd.fault, error))
+            if (!ParseQualifier(parts[i], cmd, false, error))
                 return std::nullopt;
+        cmd.fault.slave = cmd.slave;
         return cmd;
     }
     error = "unknown fault \"" + text + "\" (see --help)";
     return std::nullopt;
 }
 
-ReplyFaults FaultPlan::Next() {
+ReplyFaults FaultPlan::Next(int slave) {
     ReplyFaults out;
     static constexpr FaultKind kOrder[] = {FaultKind::Silent, FaultKind::Exception, FaultKind::Addr,
                                            FaultKind::Short,  FaultKind::BadCrc,    FaultKind::Late};
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
     for (FaultKind kind : kOrder) {
         for (Fault &f : faults_) {
-            if (f.kind != kind || f.remaining == 0)
+            if (f.kind != kind || f.remaining == 0 || (f.slave != 0 && f.slave != slave))
                 continue;
             if (f.probability < 1.0 && !(uniform(random_) < f.probability))
                 continue;

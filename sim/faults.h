@@ -11,9 +11,11 @@
 //   addr=A          the reply comes from slave address A (1..255), with a correct CRC
 //   :count=K        only for the next K requests that would be answered (then the fault ends)
 //   :p=P            each such request with probability P (0..1), from the seeded generator
+//   :slave=A        only for the drive at address A (1..247) on a line of several; without it the
+//                   fault acts on whichever drive answers
 // Without :count the fault stays until "clear". Both may be given (the fault ends after K hits).
-// Other lines: "clear" removes every fault; "state=W" forces the run-state word W (e.g. state=0x80,
-// stall) now; "stats" only reports the counters.
+// Other lines: "clear" removes every fault; "state=W[:slave=A]" forces the run-state word W (e.g.
+// state=0x80, stall) now, on drive A or on every drive; "stats" only reports the counters.
 //
 // Several faults can be active; for one request they apply in the order silent, exception, addr,
 // short, badcrc, late. A request for another address, with a bad CRC or a broadcast is not answered
@@ -36,6 +38,7 @@ struct Fault {
     int value = 0;
     long remaining = -1; // requests left; -1 = until cleared
     double probability = 1.0;
+    int slave = 0; // the one drive it acts on; 0: any drive of the line
 };
 
 // One parsed line of input (a --fault option or a line on standard input).
@@ -43,6 +46,7 @@ struct FaultCommand {
     enum class Type { Add, Clear, ForceState, Stats } type = Type::Add;
     Fault fault;
     std::uint16_t state = 0;
+    int slave = 0; // the drive a fault or a forced state is for (slave=A); 0: every drive
 };
 
 // Parses a spec. Returns nullopt and sets error for a bad one.
@@ -66,8 +70,9 @@ class FaultPlan {
     void Clear() { faults_.clear(); }
     bool Empty() const { return faults_.empty(); }
 
-    // Decides the faults of the next answered request, counts them and uses up counted faults.
-    ReplyFaults Next();
+    // Decides the faults of the next answered request of the drive at slave, counts them and uses up
+    // counted faults; faults for another drive are left as they are.
+    ReplyFaults Next(int slave = 0);
 
     long Injected(FaultKind kind) const { return injected_[static_cast<int>(kind)]; }
     // "silent=N short=N badcrc=N exception=N late=N addr=N"

@@ -19,7 +19,7 @@ void Acknowledge(const std::string &text) {
 
 class CommandInput {
   public:
-    CommandInput(Drive &drive, FrameLog &log) : drive_(drive), log_(log) {}
+    CommandInput(DriveLine &drives, FrameLog &log) : drives_(drives), log_(log) {}
 
     bool open() const { return open_; }
 
@@ -51,12 +51,12 @@ class CommandInput {
             return;
         std::string error;
         const auto command = ParseFaultCommand(line, error);
-        const std::string ack = command ? drive_.Apply(*command, Clock::now()) : "error " + error;
+        const std::string ack = command ? drives_.Apply(*command, Clock::now()) : "error " + error;
         log_.Line("cmd", line + "  (" + ack + ")");
         Acknowledge(ack);
     }
 
-    Drive &drive_;
+    DriveLine &drives_;
     FrameLog &log_;
     std::string pending_;
     bool open_ = true;
@@ -70,10 +70,10 @@ int PollTimeoutMs(const FrameCutter &framer, Clock::time_point now) {
     return static_cast<int>(ms < 1 ? 1 : ms);
 }
 
-void Answer(ServedLine &line, Drive &drive, FrameLog &log, FrameCutter &framer, const RequestFrame &frame,
-            const ServeOptions &options, const volatile std::sig_atomic_t &stop) {
+void Answer(ServedLine &line, DriveLine &drives, FrameLog &log, FrameCutter &framer,
+            const RequestFrame &frame, const ServeOptions &options, const volatile std::sig_atomic_t &stop) {
     const Clock::time_point now = Clock::now();
-    const Exchange ex = drive.Handle(frame, now);
+    const Exchange ex = drives.Handle(frame, now);
     log.Frame("rx", frame.bytes, ex.note);
     if (ex.resync)
         framer.DiscardUntilSilence(now);
@@ -87,9 +87,9 @@ void Answer(ServedLine &line, Drive &drive, FrameLog &log, FrameCutter &framer, 
 
 } // namespace
 
-void Serve(ServedLine &line, FrameCutter &framer, Drive &drive, FrameLog &log, const ServeOptions &options,
-           const volatile std::sig_atomic_t &stop) {
-    CommandInput input(drive, log);
+void Serve(ServedLine &line, FrameCutter &framer, DriveLine &drives, FrameLog &log,
+           const ServeOptions &options, const volatile std::sig_atomic_t &stop) {
+    CommandInput input(drives, log);
     std::uint8_t buffer[512];
     while (!stop) {
         pollfd fds[2] = {{input.open() ? STDIN_FILENO : -1, POLLIN, 0}, {line.PollFd(), POLLIN, 0}};
@@ -105,12 +105,12 @@ void Serve(ServedLine &line, FrameCutter &framer, Drive &drive, FrameLog &log, c
                 framer.Reset(); // nothing of an earlier client counts
             framer.Push(buffer, n, Clock::now());
         }
-        drive.Tick(Clock::now());
+        drives.Tick(Clock::now());
         while (!stop) {
             const auto frame = framer.Next(Clock::now());
             if (!frame)
                 break;
-            Answer(line, drive, log, framer, *frame, options, stop);
+            Answer(line, drives, log, framer, *frame, options, stop);
         }
     }
 }
