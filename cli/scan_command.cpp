@@ -14,6 +14,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -88,6 +89,17 @@ std::optional<ScanPlan> PlanOf(CliContext &ctx, const ScanArgs &a) {
     if (!bauds) {
         ctx.Fail(kExitUsage, "--baud: " + error);
         return std::nullopt;
+    }
+    if (a.timeoutMs > 0) {
+        // The slowest rate of the scan needs the longest wait.
+        const std::int64_t slowest = *std::min_element(bauds->begin(), bauds->end());
+        if (const int least = ProbeMinimumMs(static_cast<int>(slowest)); a.timeoutMs < least) {
+            ctx.Fail(kExitUsage, "--timeout: " + std::to_string(a.timeoutMs) + " ms cannot catch a reply at " +
+                                     std::to_string(slowest) +
+                                     " bit/s (the request, the frame gap and the first reply byte take " +
+                                     std::to_string(least) + " ms); give at least " + std::to_string(least));
+            return std::nullopt;
+        }
     }
     const std::string slaveText = !a.slaves.empty()        ? a.slaves
                                   : ctx.options.slaveGiven ? ctx.options.slave
@@ -173,8 +185,9 @@ void AddScanCommand(CLI::App &app, CliContext &ctx, ScanArgs &a) {
                     std::string("addresses to try, e.g. 1-8,12 (default ") + kAllSlaves +
                         ", or the global --slave)");
     AddStrictIntOption(*cmd, "--timeout", a.timeoutMs, 1, 10000,
-                       "wait for the first reply byte per probe in ms; a silent address costs this (default: "
-                       "the wire time at the rate plus 20 ms, 34 ms at 9600)")
+                       "wait for the first reply byte per probe in ms, at least the wire time at the slowest "
+                       "rate (14 ms at 9600); a silent address costs this (default: the wire time at the rate "
+                       "plus 20 ms, 34 ms at 9600)")
         ->type_name("MS");
     cmd->callback([&ctx, &a] { RunScan(ctx, a); });
 }

@@ -8,8 +8,12 @@ int CharactersMs(double chars, int baud) {
     return baud > 0 ? static_cast<int>(std::ceil(chars * 10.0 * 1000.0 / baud)) : 0;
 }
 
+int ProbeMinimumMs(int baud) {
+    return CharactersMs(12.5, baud);
+}
+
 int ProbeFirstByteMs(int baud) {
-    return CharactersMs(12.5, baud) + kProbeMarginMs;
+    return ProbeMinimumMs(baud) + kProbeMarginMs;
 }
 
 } // namespace vexlor

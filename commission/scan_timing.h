@@ -15,8 +15,13 @@ constexpr int kProbeMarginMs = 20;
 // The wire time of chars 8-N-1 characters at baud, in ms, rounded up.
 int CharactersMs(double chars, int baud);
 
-// The probe's wait for the first reply byte at baud: CharactersMs(12.5, baud) + kProbeMarginMs
-// (63 ms at 2400 bit/s, 34 ms at 9600, 24 ms at 38400).
+// The shortest wait that can catch the first reply byte at baud: the request, the frame gap and that
+// byte, CharactersMs(12.5, baud) (53 ms at 2400 bit/s; 14 ms at 9600, where the byte is complete after
+// 13.02 ms). A shorter --timeout would miss every drive, so it is refused.
+int ProbeMinimumMs(int baud);
+
+// The probe's wait for the first reply byte at baud: ProbeMinimumMs(baud) + kProbeMarginMs
+// (73 ms at 2400 bit/s, 34 ms at 9600, 24 ms at 38400).
 int ProbeFirstByteMs(int baud);
 
 } // namespace vexlor

@@ -137,7 +137,24 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--port", kLine, "scan", "--timeout", "0"},
                   2,
                   "--timeout: must be a whole number from 1 to 10000, not '0'",
-                  {}}),
+                  {}},
+        UsageCase{"ScanTimeoutBelowTheWireTime",
+                  {"--port", kLine, "scan", "--baud", "9600", "--timeout", "13"},
+                  2,
+                  "--timeout: 13 ms cannot catch a reply at 9600 bit/s (the request, the frame gap and the "
+                  "first reply byte take 14 ms); give at least 14",
+                  {}},
+        UsageCase{"ScanTimeoutBelowTheWireTimeOfTheSlowestRate",
+                  {"--port", kLine, "scan", "--baud", "9600,2400", "--timeout", "52"},
+                  2,
+                  "--timeout: 52 ms cannot catch a reply at 2400 bit/s (the request, the frame gap and the "
+                  "first reply byte take 53 ms); give at least 53",
+                  {}},
+        UsageCase{"ScanTimeoutAtTheWireTime",
+                  {"--port", kLine, "--slave", "1", "scan", "--baud", "2400", "--timeout", "53"},
+                  0,
+                  "2400     1        16",
+                  {kRead3000}}),
     [](const ::testing::TestParamInfo<UsageCase> &p) { return std::string(p.param.name); });
 
 TEST(UsageHelpTest, EachCommandsHelpListsTheGlobalOptionsUnderTheProgramsName) {
