@@ -85,9 +85,9 @@ void CMyVexlorToolDlg::OnBnClickedReadParams() {
         // A failed block leaves its controls as they were: its texts are unchanged in the form, and the
         // directly set controls are set only from a good block.
         ShowFormTexts(*this, form);
-        if (result[0] == kStatusOk)
+        if (result[0].ok())
             ShowWorkMode(*this, form.workMode);
-        if (result[2] == kStatusOk)
+        if (result[2].ok())
             SetDlgItemText(kIdDropRangeLine, form.dropCurrentLabel);
     }
     EnableReadAndSave(*this, true);

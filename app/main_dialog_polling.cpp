@@ -36,7 +36,7 @@ TransactionStatus CMyVexlorToolDlg::PollDriveStatus() {
     UpdateData(true);
     DialogReporter reporter(*this, kIdReceiveLine);
     const DriveStatusPoll poll = vexlor::PollDriveStatus(MakeDriveTarget(), reporter);
-    m_bLastPollFailed = poll.status != kStatusOk;
+    m_bLastPollFailed = !poll.exchange.ok();
     if (poll.values)
         m_wndTrend.AddPoll(TrendClock::now(), *poll.values);
     if (poll.texts) {
@@ -45,7 +45,7 @@ TransactionStatus CMyVexlorToolDlg::PollDriveStatus() {
         SetDlgItemText(kIdStateLine, poll.texts->runState);
         SetDlgItemText(kIdObjectRpmLine, poll.texts->objectRpm);
     }
-    return poll.status;
+    return poll.exchange.status;
 }
 
 } // namespace vexlor::app

@@ -62,8 +62,8 @@ const char *const kSeenNames[] = {"good", "bad CRC", "short by 1", "short by 1 +
 Seen Classify(const DriveStatusPoll &poll, const RecordingBackend &b) {
     const std::uint8_t *r = b.last.data();
     if (b.lastCount == kReplyBytes)
-        return poll.status == kStatusOk ? kGood : poll.status == kStatusCrc ? kBadCrcOnly : kOther;
-    if (b.lastCount == kReplyBytes - 1 && poll.status != kStatusOk) {
+        return poll.exchange.ok() ? kGood : poll.exchange.status == kStatusCrc ? kBadCrcOnly : kOther;
+    if (b.lastCount == kReplyBytes - 1 && !poll.exchange.ok()) {
         // Cut by one byte, the CRC's low byte is the last one left; a bad CRC then inverted it.
         const std::uint8_t crcLo = static_cast<std::uint8_t>(ModbusCrc16(r, kReplyBytes - 2) & 0xFF);
         return r[kReplyBytes - 2] == crcLo ? kShortOnly : kShortAndBadCrc;
@@ -113,7 +113,7 @@ int main(int argc, char **argv) {
             simRssStart = bench::ResidentKiB(sim.pid());
         }
         const DriveStatusPoll poll = PollDriveStatus({line, 1}, reporter);
-        ++status[poll.status < 5 ? poll.status : 4];
+        ++status[poll.exchange.status < 5 ? poll.exchange.status : 4];
         const Seen s = Classify(poll, backend);
         ++seen[s];
         if (s == kGood &&

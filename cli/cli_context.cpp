@@ -266,27 +266,11 @@ void CliContext::Fail(int code, const std::string &what) {
         exitCode_ = code;
 }
 
-bool CliContext::Check(TransactionStatus status, const std::string &what) {
-    const ExchangeOutcome last = LastExchangeOutcome();
-    return Check(status, what, DriveExceptionOfLastExchange(status),
-                 last.status == status ? last.droppedFrom : std::nullopt);
-}
-
-bool CliContext::Check(TransactionStatus status, const std::string &what,
-                       std::optional<std::uint8_t> exception, std::optional<std::uint8_t> droppedFrom) {
-    if (status == kStatusOk)
+bool CliContext::Check(const ExchangeResult &result, const std::string &what) {
+    if (result.ok())
         return true;
-    std::string line = what + " failed: " + StatusWithException(status, exception);
-    if (droppedFrom)
-        line += "; a reply from slave " + std::to_string(*droppedFrom) +
-                " that did not answer the request was dropped";
-    Fail(kExitDriveFailed, line);
+    Fail(kExitDriveFailed, what + " failed: " + StatusWithException(result));
     return false;
-}
-
-std::optional<std::uint8_t> DriveExceptionOfLastExchange(TransactionStatus status) {
-    const ExchangeOutcome last = LastExchangeOutcome();
-    return last.status == status ? last.exception : std::nullopt;
 }
 
 } // namespace vexlor::cli

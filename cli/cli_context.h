@@ -92,16 +92,11 @@ class CliContext {
     // Prints "error: <what>" on standard error and sets the exit code.
     void Fail(int code, const std::string &what);
 
-    // Reports a transaction status: on failure one line naming the code and its meaning, exit code 1.
-    // Returns true for status 0.
-    // The line adds the drive's exception when the last exchange of this thread failed with this status
-    // and its reply was one: "read failed: status 2 (CRC mismatch: the drive answered exception 02,
-    // illegal data address)".
-    bool Check(TransactionStatus status, const std::string &what);
-    // The same with the exception given by the caller (one of several exchanges). droppedFrom: the slave
-    // of a reply that came but did not answer the request, which the line dropped; the line says so.
-    bool Check(TransactionStatus status, const std::string &what, std::optional<std::uint8_t> exception,
-               std::optional<std::uint8_t> droppedFrom = std::nullopt);
+    // Reports an exchange's result: on failure one line naming the status and what happened (its
+    // meaning, the drive's exception, a reply the line dropped), exit code 1. Returns true for status 0.
+    //   "read failed: status 2 (CRC mismatch: the drive answered exception 02, illegal data address)"
+    //   "read failed: status 1 (a reply from slave 2, not slave 1, was dropped)"
+    bool Check(const ExchangeResult &result, const std::string &what);
 
     // One drive's result in the table of a list.
     struct SlaveRun {
@@ -141,9 +136,6 @@ class CliContext {
     std::string note_;
     std::vector<SlaveRun> runs_;
 };
-
-// The drive's exception behind status when the last exchange of this thread ended with it, else nothing.
-std::optional<std::uint8_t> DriveExceptionOfLastExchange(TransactionStatus status);
 
 // Each command group adds its subcommands to the app, bound to its part of main's CliArguments.
 void AddPortsCommand(CLI::App &app, CliContext &ctx);

@@ -6,7 +6,6 @@
 #include "commission/save_drain.h"
 #include "drive/parameter_read.h"
 #include "drive/register_map.h"
-#include "modbus/drive_exception.h"
 #include "modbus/echo.h"
 #include "serial/port_table.h"
 
@@ -30,22 +29,13 @@ void CliReporter::OnSaveStep(int number, int total, const std::string &name) {
 
 bool ReadDriveForm(CliContext &ctx, ParameterForm &form, RegisterWords *words) {
     CliReporter reporter(ctx.options.trace);
-    std::vector<ExchangeOutcome> outcomes; // one exchange per block, in order
-    ParameterReadResult result;
-    {
-        ScopedExchangeObserver observer([&outcomes](const ExchangeOutcome &o) { outcomes.push_back(o); });
-        result = ReadParameters(ctx.target(), form, reporter, words);
-    }
+    const ParameterReadResult result = ReadParameters(ctx.target(), form, reporter, words);
     bool allGood = true;
     for (int i = 0; i < 4; ++i) {
         const ReadBlock &b = kParameterBlocks[i];
-        const std::size_t k = static_cast<std::size_t>(i);
-        const bool known = k < outcomes.size() && outcomes[k].status == result[k];
-        allGood = ctx.Check(result[k],
+        allGood = ctx.Check(result[static_cast<std::size_t>(i)],
                             "read of registers " + std::to_string(b.firstRegister) + "-" +
-                                std::to_string(b.firstRegister + b.count - 1),
-                            known ? outcomes[k].exception : std::nullopt,
-                            known ? outcomes[k].droppedFrom : std::nullopt) &&
+                                std::to_string(b.firstRegister + b.count - 1)) &&
                   allGood;
     }
     return allGood;

@@ -37,8 +37,8 @@ namespace vexlor::cli {
 namespace {
 
 // The error column of a failed poll: the meaning of its status, and the drive's exception.
-std::string PollFailureText(TransactionStatus status) {
-    return StatusMeaningWithException(status, DriveExceptionOfLastExchange(status));
+std::string PollFailureText(const ExchangeResult &result) {
+    return StatusMeaningWithException(result);
 }
 
 void PrintForm(const ParameterForm &form) {
@@ -152,7 +152,7 @@ void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileI
     case SaveOutcome::kStepFailed:
         ctx.Fail(kExitDriveFailed,
                  result.message + " [step " + std::to_string(result.step) + ", " +
-                     StatusWithException(result.status, DriveExceptionOfLastExchange(result.status)) + "]");
+                     StatusWithException(result.exchange) + "]");
         break;
     }
 }
@@ -182,9 +182,9 @@ void RunDefaults(CliContext &ctx, const DriveArgs &a) {
     }
     CliReporter reporter(ctx.options.trace);
     RealSleeper sleeper;
-    const TransactionStatus status = LoadDefaultParameters(ctx.target(), reporter, sleeper);
+    const ExchangeResult result = LoadDefaultParameters(ctx.target(), reporter, sleeper);
     ctx.Disconnect();
-    if (ctx.Check(status, "load defaults (three attempts)")) {
+    if (ctx.Check(result, "load defaults (three attempts)")) {
         Out() << "the drive loaded its default parameters; read them to see them" << std::endl;
         ctx.Note("defaults loaded");
     }
@@ -197,12 +197,12 @@ void RunMotion(CliContext &ctx, MotionCommand command, const std::string &what, 
         return;
     CliReporter reporter(ctx.options.trace);
     RealSleeper sleeper;
-    const TransactionStatus status = RunMotionCommand(ctx.target(), request, reporter, sleeper);
+    const ExchangeResult result = RunMotionCommand(ctx.target(), request, reporter, sleeper);
     ctx.Disconnect();
     if (ctx.broadcasting())
         ctx.ReportBroadcast();
     else
-        ctx.Check(status, what);
+        ctx.Check(result, what);
 }
 
 volatile std::sig_atomic_t gInterrupted = 0;
@@ -223,10 +223,10 @@ void SleepUntil(std::chrono::steady_clock::time_point deadline) {
 void PrintStatusRecord(CliContext &ctx, const std::string &format, const DriveStatusPoll &poll, bool first) {
     StatusRecord record;
     record.at = std::chrono::system_clock::now();
-    record.status = poll.status;
+    record.status = poll.exchange.status;
     record.values = poll.values;
-    if (poll.status != kStatusOk) {
-        record.error = PollFailureText(poll.status);
+    if (!poll.exchange.ok()) {
+        record.error = PollFailureText(poll.exchange);
         if (ctx.exitCode() == kExitOk)
             ctx.SetExitCode(kExitDriveFailed);
     }
@@ -264,7 +264,7 @@ void RunStatus(CliContext &ctx, const DriveArgs &a) {
             Out() << poll.texts->currentPos << '\t' << poll.texts->objectPos << '\t' << poll.texts->runState
                   << '\t' << poll.texts->objectRpm << std::endl;
         } else {
-            ctx.Check(poll.status, "status poll");
+            ctx.Check(poll.exchange, "status poll");
             if (poll.sendStatus == kStatusNotSent)
                 break; // the request cannot go out: polling ends, as the window unchecks its box
         }

@@ -18,20 +18,20 @@ namespace {
 
 // Runs one request (or --repeat of them) on a connected line and sets the exit code.
 void RunRequestForSlave(CliContext &ctx, const std::string &what,
-                        const std::function<TransactionStatus()> &request,
+                        const std::function<ExchangeResult()> &request,
                         const std::function<void()> &onSuccess) {
     if (!ctx.Connect())
         return;
     RepeatSummary summary;
-    TransactionStatus last = kStatusOk;
+    ExchangeResult last;
     int sent = 0;
     bool gone = false;
     for (; sent < ctx.options.repeat && !gone; ++sent) {
         const auto start = RepeatSummary::Clock::now();
         last = request();
-        summary.Add(last, RepeatSummary::Clock::now() - start);
+        summary.Add(last.status, RepeatSummary::Clock::now() - start);
         // A line that is gone answers nothing at once: stop instead of failing hundreds of times a second.
-        gone = last != kStatusOk && PortIsGone(ctx.line().slot);
+        gone = !last.ok() && PortIsGone(ctx.line().slot);
     }
     if (gone && ctx.options.repeat > 1)
         ctx.Fail(kExitDriveFailed, "the line " + ctx.options.port + " is gone (hung up or unplugged) after " +
@@ -54,7 +54,7 @@ void RunRequestForSlave(CliContext &ctx, const std::string &what,
 }
 
 // The same for each address of a --slave list in turn. A write (no onSuccess) may be broadcast.
-void RunRequest(CliContext &ctx, const std::string &what, const std::function<TransactionStatus()> &request,
+void RunRequest(CliContext &ctx, const std::string &what, const std::function<ExchangeResult()> &request,
                 const std::function<void()> &onSuccess) {
     ctx.ForEachSlave([&] { RunRequestForSlave(ctx, what, request, onSuccess); },
                      onSuccess ? CliContext::Broadcast::kRefused : CliContext::Broadcast::kAllowed);

@@ -23,11 +23,7 @@ const char *SignalName(int signal) {
 
 } // namespace
 
-SaveStopReporter::SaveStopReporter(bool trace)
-    : CliReporter(trace), observer_([this](const ExchangeOutcome &o) {
-          if (o.status == kStatusOk && step_ > 0)
-              written_ = step_;
-      }) {}
+SaveStopReporter::SaveStopReporter(bool trace) : CliReporter(trace) {}
 
 void SaveStopReporter::OnSaveStep(int number, int total, const std::string &name) {
     ThrowWhenSignalled();

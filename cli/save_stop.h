@@ -5,7 +5,6 @@
 
 #include "cli/command_steps.h"
 #include "drive/operator_reporter.h"
-#include "modbus/drive_exception.h"
 
 #include <string>
 
@@ -17,12 +16,13 @@ struct SaveStopped {
     int signal;
 };
 
-// CliReporter that also follows the steps and the exchanges of one save (install while it runs).
+// CliReporter that also follows the steps of one save and which of them the drive confirmed.
 class SaveStopReporter : public CliReporter {
   public:
     explicit SaveStopReporter(bool trace);
     // Throws SaveStopped before step number is sent when a signal has come.
     void OnSaveStep(int number, int total, const std::string &name) override;
+    void OnSaveStepWritten(int number) override { written_ = number; }
 
     // "interrupted by SIGINT during the save: steps 1 to 3 were written (device address, step
     // subdivision, work mode); nothing was stored in flash: the drive holds them until it restarts",
@@ -32,7 +32,6 @@ class SaveStopReporter : public CliReporter {
   private:
     int step_ = 0;    // the step being sent
     int written_ = 0; // the last step the drive confirmed
-    ScopedExchangeObserver observer_;
 };
 
 // Sleeps in slices of 50 ms and throws SaveStopped when a signal has come.

@@ -5,13 +5,13 @@
 
 namespace vexlor {
 
-TransactionStatus LoadDefaultParameters(const DriveTarget &target, Reporter &reporter, Sleeper &sleeper) {
+ExchangeResult LoadDefaultParameters(const DriveTarget &target, Reporter &reporter, Sleeper &sleeper) {
     constexpr int kReplyTimeoutMs = 3000;
     constexpr int kRetryPauseMs = 500;
     return WriteWithAttempts(
         [&] {
-            return WriteSingleRegister(target.line, target.slave, kRegConfigCommand, kConfigLoadDefaults,
-                                       kReplyTimeoutMs);
+            return WriteRegister(target.line, target.slave, kRegConfigCommand, kConfigLoadDefaults,
+                                 kReplyTimeoutMs);
         },
         kRetryPauseMs, reporter, sleeper);
 }

@@ -9,7 +9,7 @@ namespace vexlor {
 
 // Writes 251 into register 4002 of the target (reply time-out 3000 ms), up to three
 // attempts; each failed attempt shows WriteStatusLine and pauses 500 ms. Shows no message and sends no
-// store command. Returns the status of the last attempt (0 when the drive took the command).
-TransactionStatus LoadDefaultParameters(const DriveTarget &target, Reporter &reporter, Sleeper &sleeper);
+// store command. Returns the result of the last attempt (status 0 when the drive took the command).
+ExchangeResult LoadDefaultParameters(const DriveTarget &target, Reporter &reporter, Sleeper &sleeper);
 
 } // namespace vexlor

@@ -65,10 +65,10 @@ DriveStatusTexts DriveStatusLabelTexts(const DriveStatusValues &v) {
 DriveStatusPoll PollDriveStatus(const DriveTarget &target, Reporter &reporter) {
     DriveStatusPoll poll;
     FrameBuffer reply;
-    poll.status = ReadHoldingRegisters(target.line, target.slave, kRegStatusBlock, kStatusBlockCount, reply,
-                                       poll.sendStatus);
-    if (poll.status != kStatusOk) {
-        reporter.ShowStatusLine(BareStatusLine(poll.status));
+    poll.exchange = ReadRegisters(target.line, target.slave, kRegStatusBlock, kStatusBlockCount, reply);
+    poll.sendStatus = poll.exchange.status == kStatusNotSent ? kStatusNotSent : kStatusOk;
+    if (!poll.exchange.ok()) {
+        reporter.ShowStatusLine(BareStatusLine(poll.exchange.status));
         return poll;
     }
     poll.values = DecodeDriveStatus(reply.data + 3);

@@ -39,7 +39,7 @@ std::string RunStateText(std::uint16_t word);
 DriveStatusTexts DriveStatusLabelTexts(const DriveStatusValues &values);
 
 struct DriveStatusPoll {
-    TransactionStatus status = kStatusOk;
+    ExchangeResult exchange;             // the read's result
     std::uint8_t sendStatus = kStatusOk; // 4 when the request did not go out: the window ends polling
     std::optional<DriveStatusValues> values;
     std::optional<DriveStatusTexts> texts; // the four texts, only after a good reply

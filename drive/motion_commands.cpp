@@ -70,24 +70,25 @@ std::uint32_t MotionValue(const MotionRequest &request) {
     return 1;
 }
 
-TransactionStatus RunMotionCommand(const DriveTarget &target, const MotionRequest &request,
-                                   Reporter &reporter, Sleeper &sleeper) {
+ExchangeResult RunMotionCommand(const DriveTarget &target, const MotionRequest &request, Reporter &reporter,
+                                Sleeper &sleeper) {
     const MotionRow row = RowOf(request.command);
     const std::uint32_t value = MotionValue(request);
-    TransactionStatus status;
+    ExchangeResult result;
     if (row.single) {
-        status = WriteSingleRegister(target.line, target.slave, row.reg, static_cast<std::uint16_t>(value),
+        result = WriteRegister(target.line, target.slave, row.reg, static_cast<std::uint16_t>(value),
                                      row.replyTimeoutMs);
     } else {
         FrameBuffer request32;
         PutValue32(request32, value);
-        status = WriteMultipleRegisters(target.line, target.slave, row.reg, request32, row.replyTimeoutMs);
+        result = WriteRegisterPair(target.line, target.slave, row.reg, request32, row.replyTimeoutMs);
     }
     if (row.pauseMs > 0)
         sleeper.SleepMs(row.pauseMs);
-    if (status != kStatusOk)
-        reporter.ShowStatusLine(row.longStatusLine ? WriteStatusLine(status) : BareStatusLine(status));
-    return status;
+    if (!result.ok())
+        reporter.ShowStatusLine(row.longStatusLine ? WriteStatusLine(result.status)
+                                                   : BareStatusLine(result.status));
+    return result;
 }
 
 } // namespace vexlor

@@ -38,8 +38,8 @@ MotionRequest MotionRequestOfText(MotionCommand command, std::string_view text);
 std::uint32_t MotionValue(const MotionRequest &request);
 
 // Sends the request to the target. The pause follows whatever the status. Returns the request's
-// status. Longest wait: 240 ms + reply time-out + pause.
-TransactionStatus RunMotionCommand(const DriveTarget &target, const MotionRequest &request,
-                                   Reporter &reporter, Sleeper &sleeper);
+// result. Longest wait: 240 ms + reply time-out + pause.
+ExchangeResult RunMotionCommand(const DriveTarget &target, const MotionRequest &request, Reporter &reporter,
+                                Sleeper &sleeper);
 
 } // namespace vexlor

@@ -22,6 +22,9 @@ class Reporter {
         (void)total;
         (void)name;
     }
+
+    // The drive confirmed step number of the parameter save (its write had a good reply).
+    virtual void OnSaveStepWritten(int number) { (void)number; }
 };
 
 // The pauses between requests. The product sleeps; tests may record instead.

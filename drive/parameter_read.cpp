@@ -11,15 +11,14 @@ ParameterReadResult ReadParameters(const DriveTarget &target, ParameterForm &for
     ParameterReadResult result{};
     for (int i = 0; i < kParameterBlockCount; ++i) {
         FrameBuffer reply;
-        std::uint8_t sendStatus = 0;
-        result[i] = ReadHoldingRegisters(target.line, target.slave, kParameterBlocks[i].firstRegister,
-                                         kParameterBlocks[i].count, reply, sendStatus);
-        if (result[i] == kStatusOk) {
+        result[i] = ReadRegisters(target.line, target.slave, kParameterBlocks[i].firstRegister,
+                                  kParameterBlocks[i].count, reply);
+        if (result[i].ok()) {
             DecodeParameterBlock(i, reply.data, form);
             if (words)
                 PutBlockWords(i, reply.data, *words);
         } else
-            reporter.ShowStatusLine(ReadStatusLine(result[i]));
+            reporter.ShowStatusLine(ReadStatusLine(result[i].status));
     }
     return result;
 }

@@ -13,8 +13,8 @@
 
 namespace vexlor {
 
-// Statuses of the four blocks (3000 x4, 3010 x11, 3025 x4, 3036 x4), in the order they were sent.
-using ParameterReadResult = std::array<TransactionStatus, 4>;
+// Results of the four blocks (3000 x4, 3010 x11, 3025 x4, 3036 x4), in the order they were sent.
+using ParameterReadResult = std::array<ExchangeResult, 4>;
 
 // Drops pending input on the target's port, then reads the four blocks from the target. Each block stands
 // alone: a good one is decoded into the form (block 1 also sets m_nIndexer and the work-mode controls, block

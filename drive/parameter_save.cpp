@@ -16,14 +16,13 @@ constexpr int kPauseBetweenStepsMs = 100;
 constexpr int kDiscardBytes = 100;
 constexpr int kDiscardTimeoutMs = 1000;
 
-TransactionStatus SendStep(const DriveTarget &target, const ParameterField &step, std::uint32_t value) {
+ExchangeResult SendStep(const DriveTarget &target, const ParameterField &step, std::uint32_t value) {
     if (step.kind != FieldKind::kText || step.encoding->registers == 1)
-        return WriteSingleRegister(target.line, target.slave, step.firstRegister,
-                                   static_cast<std::uint16_t>(value), step.replyTimeoutMs);
+        return WriteRegister(target.line, target.slave, step.firstRegister, static_cast<std::uint16_t>(value),
+                             step.replyTimeoutMs);
     FrameBuffer request;
     PutValue32(request, value);
-    return WriteMultipleRegisters(target.line, target.slave, step.firstRegister, request,
-                                  step.replyTimeoutMs);
+    return WriteRegisterPair(target.line, target.slave, step.firstRegister, request, step.replyTimeoutMs);
 }
 
 } // namespace
@@ -64,19 +63,20 @@ SaveResult SaveParameters(const DriveTarget &target, ParameterForm &form, Report
         if (stepWords && (*stepWords)[number])
             value = {*(*stepWords)[number], true, nullptr};
         if (!value.accepted) {
-            result = {SaveOutcome::kValueRefused, number, kStatusOk, value.refusal};
+            result = {SaveOutcome::kValueRefused, number, {}, value.refusal};
             reporter.ShowMessage(result.message);
             return result;
         }
         if (step.integerCopy) // kept as soon as the value passed its check, even if its write fails
             form.*step.integerCopy = static_cast<int>(value.value);
-        const TransactionStatus status = WriteWithAttempts(
+        const ExchangeResult sent = WriteWithAttempts(
             [&] { return SendStep(target, step, value.value); }, step.retryPauseMs, reporter, sleeper);
-        if (status != kStatusOk) {
-            result = {SaveOutcome::kStepFailed, number, status, step.failureText};
+        if (!sent.ok()) {
+            result = {SaveOutcome::kStepFailed, number, sent, step.failureText};
             reporter.ShowMessage(result.message);
             return result;
         }
+        reporter.OnSaveStepWritten(number);
     }
     result.message = kSaveSuccessText;
     reporter.ShowMessage(result.message);

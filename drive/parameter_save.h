@@ -31,9 +31,9 @@ enum class SaveOutcome {
 
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::kSaved;
-    int step = 0;                         // the refused or failed step (1..12), 0 when saved
-    TransactionStatus status = kStatusOk; // the last attempt's status of a failed step
-    std::string message;                  // the message shown at the end
+    int step = 0;            // the refused or failed step (1..12), 0 when saved
+    ExchangeResult exchange; // the last attempt's result of a failed step
+    std::string message;     // the message shown at the end
 };
 
 // A step's value and whether its check accepts it. The steps are the rows of kParameterFields
@@ -63,8 +63,8 @@ std::vector<std::uint8_t> DiscardReadBeforeSave(int slot);
 
 // The save. First drains the line with DiscardReadBeforeSave, or with drain when one is given. All
 // requests go to the target's slave address, also after step 1 changed the drive's address. Every failed
-// attempt shows WriteStatusLine, then pauses the step's retry pause; after a step is done the save pauses 100
-// ms. A refused value or a failed step shows its message and ends; after step 12 the success message is
+// attempt shows WriteStatusLine, then pauses the step's retry pause; after a step is done (the reporter's
+// OnSaveStepWritten) the save pauses 100 ms. A refused value or a failed step shows its message and ends; after step 12 the success message is
 // shown, then a last 100 ms pause. Sets form.m_nIndexer as soon as step 2's value is accepted. With stepWords
 // given, a step that has a word there writes it.
 SaveResult SaveParameters(const DriveTarget &target, ParameterForm &form, Reporter &reporter,

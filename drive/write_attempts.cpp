@@ -4,17 +4,17 @@
 
 namespace vexlor {
 
-TransactionStatus WriteWithAttempts(const std::function<TransactionStatus()> &send, int retryPauseMs,
-                                    Reporter &reporter, Sleeper &sleeper) {
-    TransactionStatus status = kStatusNoReply;
+ExchangeResult WriteWithAttempts(const std::function<ExchangeResult()> &send, int retryPauseMs,
+                                 Reporter &reporter, Sleeper &sleeper) {
+    ExchangeResult result{kStatusNoReply, std::nullopt, std::nullopt};
     for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
-        status = send();
-        if (status == kStatusOk)
-            return status;
-        ShowWriteStatus(reporter, status);
+        result = send();
+        if (result.ok())
+            return result;
+        ShowWriteStatus(reporter, result.status);
         sleeper.SleepMs(retryPauseMs);
     }
-    return status;
+    return result;
 }
 
 } // namespace vexlor

@@ -11,11 +11,11 @@ namespace vexlor {
 
 constexpr int kWriteAttempts = 3;
 
-// Calls send up to kWriteAttempts times, until it returns kStatusOk. Every failed attempt shows
+// Calls send up to kWriteAttempts times, until its result is kStatusOk. Every failed attempt shows
 // WriteStatusLine(status) through reporter and then pauses retryPauseMs through sleeper, the third one
-// too. Returns the status of the last attempt: kStatusOk, or the failure of the third. Waits as long
-// as send takes, plus retryPauseMs after each failed attempt.
-TransactionStatus WriteWithAttempts(const std::function<TransactionStatus()> &send, int retryPauseMs,
-                                    Reporter &reporter, Sleeper &sleeper);
+// too. Returns the result of the last attempt: kStatusOk, or the failure of the third (with its
+// exception and dropped reply). Waits as long as send takes, plus retryPauseMs after each failed attempt.
+ExchangeResult WriteWithAttempts(const std::function<ExchangeResult()> &send, int retryPauseMs,
+                                 Reporter &reporter, Sleeper &sleeper);
 
 } // namespace vexlor

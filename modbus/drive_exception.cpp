@@ -9,9 +9,18 @@
 namespace vexlor {
 namespace {
 
-thread_local ExchangeOutcome t_last;
-thread_local ScopedExchangeObserver *t_observer = nullptr;
 constexpr int kExceptionReplyLength = 5;
+
+std::string Hex2(unsigned value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02x", value & 0xFFu);
+    return text;
+}
+
+unsigned Word(const std::array<std::uint8_t, 6> &frame, int at) {
+    return static_cast<unsigned>(frame[static_cast<std::size_t>(at)] << 8 |
+                                 frame[static_cast<std::size_t>(at + 1)]);
+}
 
 } // namespace
 
@@ -23,38 +32,46 @@ std::optional<std::uint8_t> ExceptionInReply(const std::uint8_t *request, const 
     return reply[2];
 }
 
-void NoteExchangeOutcome(const ExchangeOutcome &outcome) {
-    t_last = outcome;
-    if (t_observer)
-        t_observer->observer_(outcome);
-}
-
-ExchangeOutcome LastExchangeOutcome() {
-    return t_last;
-}
-
-ScopedExchangeObserver::ScopedExchangeObserver(std::function<void(const ExchangeOutcome &)> observer)
-    : observer_(std::move(observer)), previous_(t_observer) {
-    t_observer = this;
-}
-
-ScopedExchangeObserver::~ScopedExchangeObserver() {
-    t_observer = previous_;
-}
-
-std::string StatusMeaningWithException(TransactionStatus status, std::optional<std::uint8_t> exception) {
-    std::string text = TransactionStatusMeaning(status);
-    if (exception) {
-        char code[8];
-        std::snprintf(code, sizeof code, "%02x", static_cast<unsigned>(*exception));
-        text +=
-            std::string(": the drive answered exception ") + code + ", " + ExceptionCodeMeaning(*exception);
+std::string ForeignReplyText(const ForeignReply &dropped) {
+    const auto &asked = dropped.asked;
+    const auto &came = dropped.came;
+    if (came[0] != asked[0])
+        return "a reply from slave " + std::to_string(came[0]) + ", not slave " + std::to_string(asked[0]) +
+               ", was dropped";
+    if (came[1] != asked[1])
+        return "a reply with function " + Hex2(came[1]) + ", not " + Hex2(asked[1]) + ", was dropped";
+    const std::string echoedRegister = "the drive echoed register " + std::to_string(Word(came, 2));
+    switch (asked[1]) {
+    case kFunctionRead:
+        return "a reply of " + std::to_string(came[2]) + " data bytes, not " +
+               std::to_string(static_cast<std::uint8_t>(2 * Word(asked, 4))) + ", was dropped";
+    case kFunctionWriteSingle:
+        return echoedRegister + " = " + std::to_string(Word(came, 4)) + ", not " +
+               (Word(came, 2) == Word(asked, 2) ? std::string("the value written")
+                                                : "register " + std::to_string(Word(asked, 2)));
+    case kFunctionWriteMultiple:
+        return echoedRegister + " and quantity " + std::to_string(Word(came, 4)) + ", not register " +
+               std::to_string(Word(asked, 2)) + " and quantity " + std::to_string(Word(asked, 4));
+    default:
+        return "a reply that did not answer the request was dropped";
     }
+}
+
+std::string StatusMeaningWithException(const ExchangeResult &result) {
+    std::string text;
+    if (result.droppedFrom && result.status == kStatusNoReply)
+        return ForeignReplyText(*result.droppedFrom);
+    text = TransactionStatusMeaning(result.status);
+    if (result.exception)
+        text += ": the drive answered exception " + Hex2(*result.exception) + ", " +
+                ExceptionCodeMeaning(*result.exception);
+    if (result.droppedFrom)
+        text += "; before it, " + ForeignReplyText(*result.droppedFrom);
     return text;
 }
 
-std::string StatusWithException(TransactionStatus status, std::optional<std::uint8_t> exception) {
-    return "status " + std::to_string(status) + " (" + StatusMeaningWithException(status, exception) + ")";
+std::string StatusWithException(const ExchangeResult &result) {
+    return "status " + std::to_string(result.status) + " (" + StatusMeaningWithException(result) + ")";
 }
 
 } // namespace vexlor

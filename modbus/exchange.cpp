@@ -62,13 +62,15 @@ bool Answers(const std::uint8_t *request, const std::uint8_t *reply) {
 int ReadPastForeignReplies(const ModbusLine &line, const std::uint8_t *request, const ExchangeRule &rule,
                            const ReplyArea &reply, std::chrono::steady_clock::time_point readStart,
                            int received, TransactionStatus &status,
-                           std::optional<std::uint8_t> &droppedFrom) {
+                           std::optional<ForeignReply> &droppedFrom) {
     const auto perByte = std::chrono::milliseconds(30 * rule.expectedLength);
     const auto deadline = readStart + perByte + std::chrono::milliseconds(rule.timeoutMs);
     while (status == kStatusOk && !Answers(request, reply.bytes)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now() - perByte);
-        droppedFrom = reply.bytes[0];
+        droppedFrom.emplace();
+        std::copy_n(request, 6, droppedFrom->asked.begin());
+        std::copy_n(reply.bytes, 6, droppedFrom->came.begin());
         std::fill(reply.bytes, reply.bytes + rule.expectedLength, 0);
         if (deadline <= std::chrono::steady_clock::now()) {
             status = kStatusNoReply;
@@ -83,23 +85,21 @@ int ReadPastForeignReplies(const ModbusLine &line, const std::uint8_t *request, 
 
 } // namespace
 
-TransactionStatus Exchange(const ModbusLine &line, const std::uint8_t *request, int requestLength,
-                           const ExchangeRule &rule, const ReplyArea &reply) {
+ExchangeResult Exchange(const ModbusLine &line, const std::uint8_t *request, int requestLength,
+                        const ExchangeRule &rule, const ReplyArea &reply) {
     line.echo.Send(EchoLine(rule.sendPrefix, request, requestLength));
     // Whatever is waiting now belongs to an earlier exchange (a late reply, trailing bytes): dropped, so
     // it is never taken for this request's reply.
     PurgePortInput(line.slot);
     const int written = WritePort(line.slot, request, requestLength);
-    if (written == 0 && rule.unsent == UnsentRequest::kReportNotSent) {
-        NoteExchangeOutcome({kStatusNotSent, std::nullopt, std::nullopt});
-        return kStatusNotSent;
-    }
+    if (written == 0 && rule.unsent == UnsentRequest::kReportNotSent)
+        return {kStatusNotSent, std::nullopt, std::nullopt};
     if (rule.pauseBeforeReadMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(rule.pauseBeforeReadMs));
     const auto readStart = std::chrono::steady_clock::now();
     int received = ReadPort(line.slot, reply.bytes, rule.expectedLength, rule.timeoutMs);
     TransactionStatus status = CheckReply(reply.bytes, received, rule);
-    std::optional<std::uint8_t> droppedFrom;
+    std::optional<ForeignReply> droppedFrom;
     if (line.dropForeignReplies)
         received =
             ReadPastForeignReplies(line, request, rule, reply, readStart, received, status, droppedFrom);
@@ -109,13 +109,11 @@ TransactionStatus Exchange(const ModbusLine &line, const std::uint8_t *request, 
         if (reply.crcHi)
             *reply.crcHi = reply.bytes[received - 1];
     }
-    NoteExchangeOutcome(
-        {status, status == kStatusOk ? std::nullopt : ExceptionInReply(request, reply.bytes, received),
-         droppedFrom});
     if (status == kStatusOk)
         line.echo.Receive(EchoLine(ReceivePrefix(rule.receivePrefix, rule.expectedLength), reply.bytes,
                                    rule.expectedLength));
-    return status;
+    return {status, status == kStatusOk ? std::nullopt : ExceptionInReply(request, reply.bytes, received),
+            droppedFrom};
 }
 
 ExchangeRule ReadReplyRule(std::string_view sendPrefix, std::string_view receivePrefix, std::uint16_t count) {
@@ -138,16 +136,16 @@ ExchangeRule WriteReplyRule(std::string_view sendPrefix, std::string_view receiv
     return rule;
 }
 
-TransactionStatus ExchangeIntoFrameBuffer(const ModbusLine &line, const std::uint8_t *request,
-                                          int requestLength, const ExchangeRule &rule, FrameBuffer &reply) {
+ExchangeResult ExchangeIntoFrameBuffer(const ModbusLine &line, const std::uint8_t *request, int requestLength,
+                                       const ExchangeRule &rule, FrameBuffer &reply) {
     reply.Clear();
     reply.rxLength = static_cast<std::uint8_t>(rule.expectedLength);
     return Exchange(line, request, requestLength, rule,
                     ReplyArea{reply.data, &reply.rxCrcLo, &reply.rxCrcHi});
 }
 
-TransactionStatus ExchangeForWriteReply(const ModbusLine &line, const std::uint8_t *request,
-                                        int requestLength, const ExchangeRule &rule) {
+ExchangeResult ExchangeForWriteReply(const ModbusLine &line, const std::uint8_t *request, int requestLength,
+                                     const ExchangeRule &rule) {
     std::uint8_t reply[kWriteReplyLength] = {};
     return Exchange(line, request, requestLength, rule, ReplyArea{reply});
 }

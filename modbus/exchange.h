@@ -26,7 +26,8 @@ struct ModbusLine {
     // vexlorctl's own rule, beyond the windows' checks of length and CRC: a reply that does not answer
     // the request (another slave address or function; for 03 another byte count; for 06 and 16 another
     // register, value or quantity in the echo) is dropped, and the read goes on for the rest of its
-    // time, so a late reply of another drive or of an earlier write never passes for this one. The main
+    // time, so a late reply of another drive or of an earlier write never passes for this one. The
+    // result names the dropped reply (ExchangeResult::droppedFrom). The main
     // window and the console leave it off and accept any reply of the right length and CRC.
     bool dropForeignReplies = false;
 };
@@ -64,15 +65,16 @@ struct ReplyArea {
 
 // Drops the input waiting on line.slot (PurgePortInput: a late reply or trailing bytes of an earlier
 // exchange), sends requestLength bytes of request and reads the reply into reply.bytes.
-// Result: kStatusOk when exactly expectedLength bytes arrived whose CRC (over all but the last two)
-// matches the last two, low byte first; kStatusNoReply when fewer than 3 bytes arrived; kStatusCrc or
-// kStatusLength for a reply that fails the check, in the rule's order; kStatusNotSent only with
-// kReportNotSent, when WritePort wrote nothing. The send line is written before the send whatever
-// follows; the receive line only on kStatusOk, with the expectedLength reply bytes. The outcome, with the
-// drive's exception when the reply was one, is noted for the thread (modbus/drive_exception.h).
+// Result status: kStatusOk when exactly expectedLength bytes arrived whose CRC (over all but the last
+// two) matches the last two, low byte first; kStatusNoReply when fewer than 3 bytes arrived; kStatusCrc
+// or kStatusLength for a reply that fails the check, in the rule's order; kStatusNotSent only with
+// kReportNotSent, when WritePort wrote nothing. A failed result carries the drive's exception code when
+// the reply was its exception frame; on a line that drops foreign replies it carries the last reply
+// dropped (ExchangeResult, modbus/transaction_status.h). The send line is written before the send
+// whatever follows; the receive line only on kStatusOk, with the expectedLength reply bytes.
 // Longest wait: pauseBeforeReadMs + 30 ms x expectedLength + timeoutMs (ReadPort's rule).
-TransactionStatus Exchange(const ModbusLine &line, const std::uint8_t *request, int requestLength,
-                           const ExchangeRule &rule, const ReplyArea &reply);
+ExchangeResult Exchange(const ModbusLine &line, const std::uint8_t *request, int requestLength,
+                        const ExchangeRule &rule, const ReplyArea &reply);
 
 // The two kinds of reply the tool reads.
 constexpr int kReadReplyTimeoutMs = 2000; // a function 03 reply, in both windows
@@ -87,12 +89,12 @@ ExchangeRule WriteReplyRule(std::string_view sendPrefix, std::string_view receiv
 
 // Exchange into a FrameBuffer: clears it, sets rxLength to the rule's expected length, reads into data
 // and fills rxCrcLo and rxCrcHi. Result and waits as Exchange.
-TransactionStatus ExchangeIntoFrameBuffer(const ModbusLine &line, const std::uint8_t *request,
-                                          int requestLength, const ExchangeRule &rule, FrameBuffer &reply);
+ExchangeResult ExchangeIntoFrameBuffer(const ModbusLine &line, const std::uint8_t *request, int requestLength,
+                                       const ExchangeRule &rule, FrameBuffer &reply);
 
 // Exchange with an 8-byte reply array of its own, dropped afterwards (the echo line shows it). Result
 // and waits as Exchange.
-TransactionStatus ExchangeForWriteReply(const ModbusLine &line, const std::uint8_t *request,
-                                        int requestLength, const ExchangeRule &rule);
+ExchangeResult ExchangeForWriteReply(const ModbusLine &line, const std::uint8_t *request, int requestLength,
+                                     const ExchangeRule &rule);
 
 } // namespace vexlor

@@ -1,7 +1,10 @@
 #pragma once
-// The result of every request/reply exchange.
+// The result of every request/reply exchange: the status code of the transactions, and the result
+// value an exchange hands back (the status with what the drive or the line said besides).
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 namespace vexlor {
 
@@ -15,5 +18,25 @@ constexpr TransactionStatus kStatusNotSent = 4; // the request was not sent (fun
 
 // One short English phrase for a status code, for the CLI and logs ("CRC mismatch", ...).
 const char *TransactionStatusMeaning(TransactionStatus status);
+
+// A reply of the right length and CRC that did not answer its request (another slave address or
+// function, another byte count, or another register, value or quantity in a write's echo), dropped
+// on a line that drops foreign replies: the first six bytes of the request and of that reply.
+struct ForeignReply {
+    std::array<std::uint8_t, 6> asked{};
+    std::array<std::uint8_t, 6> came{};
+};
+
+// What one exchange ended with. The status is the transactions' code; the rest never changes it:
+// exception is the code of a well-formed exception reply of the drive to the request (the reply still
+// counts as failed: 2 or 3); droppedFrom is the last reply the line dropped as foreign before the
+// exchange ended (the status then says how the exchange ended: 1 when nothing else came).
+struct ExchangeResult {
+    TransactionStatus status = kStatusOk;
+    std::optional<std::uint8_t> exception;
+    std::optional<ForeignReply> droppedFrom;
+
+    bool ok() const { return status == kStatusOk; }
+};
 
 } // namespace vexlor

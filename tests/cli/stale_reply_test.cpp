@@ -60,7 +60,7 @@ TEST_F(CliStaleReplyTest, ALateReplyOfDrive1IsNoAnswerOfASilentDrive2) {
     EXPECT_EQ(run.out.find("3001 = 16"), std::string::npos) << run.out;
     EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(\n1 +failed +read failed: status 1 )"))) << run.out;
     EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(\n2 +failed +read failed: status 1 )"))) << run.out;
-    EXPECT_NE(run.err.find("; a reply from slave 1 that did not answer the request was dropped\n"),
+    EXPECT_NE(run.err.find("read failed: status 1 (a reply from slave 1, not slave 2, was dropped)\n"),
               std::string::npos)
         << run.err;
 }

@@ -19,7 +19,7 @@ using ConsoleTransactionTest = test::PtyLineTest;
 TEST_F(ConsoleTransactionTest, Read03EchoesWithConsolePrefixes) {
     pty.AnswerRequests({{{0x01, 0x03, 0x02, 0x00, 0x2a, 0x39, 0x9b}}});
     FrameBuffer reply;
-    EXPECT_EQ(Read03(line, 1, 0, 1, reply), kStatusOk);
+    EXPECT_EQ(Read03(line, 1, 0, 1, reply).status, kStatusOk);
     EXPECT_EQ(pty.WaitRequests().at(0), (Bytes{0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0a}));
     EXPECT_EQ(sent, "发送码[03]: 01 03 00 00 00 01 84 0a");
     EXPECT_EQ(received, "返回码03[7]: 01 03 02 00 2a 39 9b");
@@ -34,7 +34,7 @@ TEST_F(ConsoleTransactionTest, Read03OfCount125ReceivesAll255Bytes) {
     reply.push_back(static_cast<std::uint8_t>(crc >> 8));
     pty.AnswerRequests({{reply}});
     FrameBuffer buffer;
-    EXPECT_EQ(Read03(line, 1, 0, 125, buffer), kStatusOk);
+    EXPECT_EQ(Read03(line, 1, 0, 125, buffer).status, kStatusOk);
     pty.WaitRequests();
     EXPECT_EQ(buffer.rxLength, 255);
     EXPECT_EQ(Bytes(buffer.data, buffer.data + 255), reply);
@@ -45,7 +45,7 @@ TEST_F(ConsoleTransactionTest, Read03OfCountZeroShowsFiveByteReply) {
     ASSERT_EQ(ModbusCrc16(exception.data(), 5), 0); // a whole frame with its CRC
     pty.AnswerRequests({{exception}});
     FrameBuffer buffer;
-    EXPECT_EQ(Read03(line, 1, 0, 0, buffer), kStatusOk);
+    EXPECT_EQ(Read03(line, 1, 0, 0, buffer).status, kStatusOk);
     pty.WaitRequests();
     EXPECT_EQ(received, "返回码03[5]: 01 83 03 01 31");
 }
@@ -54,13 +54,13 @@ TEST_F(ConsoleTransactionTest, Write06AndWrite16WithConsolePrefixes) {
     const Bytes w06{0x01, 0x06, 0x00, 0x01, 0x00, 0x03, 0x98, 0x0b};
     const Bytes w16reply{0x01, 0x10, 0x0b, 0xb8, 0x00, 0x02, 0xc3, 0xc9};
     pty.AnswerRequests({{w06}, {w16reply}});
-    EXPECT_EQ(Write06(line, 1, 1, 3), kStatusOk);
+    EXPECT_EQ(Write06(line, 1, 1, 3).status, kStatusOk);
     EXPECT_EQ(sent, "发送码[06]: 01 06 00 01 00 03 98 0b");
     EXPECT_EQ(received, "返回码06[8]: 01 06 00 01 00 03 98 0b");
     FrameBuffer request;
     const std::uint8_t one[] = {0x3f, 0x80, 0x00, 0x00};
     std::memcpy(request.data + 7, one, 4);
-    EXPECT_EQ(Write16(line, 1, 3000, 2, request), kStatusOk);
+    EXPECT_EQ(Write16(line, 1, 3000, 2, request).status, kStatusOk);
     EXPECT_EQ(sent, "发送码16]: 01 10 0b b8 00 02 04 3f 80 00 00 87 b1");
     EXPECT_EQ(received, "返回码16[8]: 01 10 0b b8 00 02 c3 c9");
     const auto requests = pty.WaitRequests();
@@ -70,8 +70,8 @@ TEST_F(ConsoleTransactionTest, Write06AndWrite16WithConsolePrefixes) {
 TEST_F(ConsoleTransactionTest, WriteRepliesCheckedLengthFirst) {
     pty.AnswerRequests(
         {{{0x01, 0x06, 0x00, 0x01, 0x00, 0x03, 0x98}}, {{0x01, 0x06, 0x00, 0x01, 0x00, 0x03, 0x98, 0x0c}}});
-    EXPECT_EQ(Write06(line, 1, 1, 3), kStatusLength);
-    EXPECT_EQ(Write06(line, 1, 1, 3), kStatusCrc);
+    EXPECT_EQ(Write06(line, 1, 1, 3).status, kStatusLength);
+    EXPECT_EQ(Write06(line, 1, 1, 3).status, kStatusCrc);
     pty.WaitRequests();
     EXPECT_EQ(received, "untouched");
 }
@@ -79,7 +79,7 @@ TEST_F(ConsoleTransactionTest, WriteRepliesCheckedLengthFirst) {
 TEST_F(ConsoleTransactionTest, BroadcastGetsNoReply) {
     pty.AnswerRequests({{{}}});
     FrameBuffer buffer;
-    EXPECT_EQ(Read03(line, 0, 0, 1, buffer), kStatusNoReply);
+    EXPECT_EQ(Read03(line, 0, 0, 1, buffer).status, kStatusNoReply);
     pty.WaitRequests();
     EXPECT_EQ(received, "untouched");
 }
@@ -89,7 +89,7 @@ TEST(ConsoleWrite16, CountThatDoesNotFitIsRefusedUnsent) {
     std::string sent;
     line.echo.sendLine = [&](const std::string &l) { sent = l; };
     FrameBuffer request;
-    EXPECT_EQ(Write16(line, 1, 0, 124, request), kStatusNotSent);
+    EXPECT_EQ(Write16(line, 1, 0, 124, request).status, kStatusNotSent);
     EXPECT_NE(sent.find("not sent"), std::string::npos);
 }
 
@@ -115,7 +115,7 @@ TEST_P(ConsoleStaleReplyTest, TheNextRequestGetsItsOwnReply) {
     FrameBuffer reply;
     Read03(line, 1, 0, 1, reply);
     std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the operator's next click
-    EXPECT_EQ(Write06(line, 1, 1, 3), kStatusOk);
+    EXPECT_EQ(Write06(line, 1, 1, 3).status, kStatusOk);
     EXPECT_EQ(received, "返回码06[8]: 01 06 00 01 00 03 98 0b");
     pty.WaitRequests();
 }

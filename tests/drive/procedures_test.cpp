@@ -121,7 +121,7 @@ TEST_F(ProcedureTest, ReadFillsGoodBlocksAndKeepsTheFieldsOfAFailedOne) {
     const ParameterReadResult result = ReadParameters({line, 1}, form, reporter);
     const auto requests = pty.WaitRequests();
 
-    EXPECT_EQ(result, (ParameterReadResult{0, 2, 0, 0}));
+    EXPECT_EQ(test::Statuses(result), (test::BlockStatuses{0, 2, 0, 0}));
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(requests[0], (Bytes{0x01, 0x03, 0x0B, 0xB8, 0x00, 0x04, 0xC6, 0x08}));
     EXPECT_EQ(requests[1], WithCrc({0x01, 0x03, 0x0B, 0xC2, 0x00, 0x0B}));
@@ -157,7 +157,7 @@ TEST_F(ProcedureTest, ReadDropsInputThatWaitedBeforeTheRequest) {
     ParameterForm form;
     const ParameterReadResult result = ReadParameters({line, 1}, form, reporter);
     pty.WaitRequests();
-    EXPECT_EQ(result[0], kStatusOk) << "stale bytes must not spoil the first reply";
+    EXPECT_EQ(result[0].status, kStatusOk) << "stale bytes must not spoil the first reply";
     EXPECT_EQ(form.m_strDriveBaud, "9600");
 }
 
@@ -176,6 +176,7 @@ TEST_F(ProcedureTest, SaveRefusesSubdivision3AfterStep1) {
     EXPECT_EQ(requests[0], (Bytes{0x01, 0x06, 0x0B, 0xB8, 0x00, 0x05, 0xCB, 0xC8}));
     EXPECT_EQ(reporter.messages, (std::vector<std::string>{"Indexer Must:1 2 4 8 16 32 64 128"}));
     EXPECT_EQ(sleeper.pauses, (std::vector<int>{100}));
+    EXPECT_EQ(reporter.written, (std::vector<int>{1})) << "step 1 was confirmed, step 2 never sent";
     EXPECT_EQ(form.m_nIndexer, 0) << "a refused subdivision is not taken";
 }
 
@@ -187,11 +188,12 @@ TEST_F(ProcedureTest, SaveToASilentDriveTriesStep1ThreeTimes) {
 
     EXPECT_EQ(result.outcome, SaveOutcome::kStepFailed);
     EXPECT_EQ(result.step, 1);
-    EXPECT_EQ(result.status, kStatusNoReply);
+    EXPECT_EQ(result.exchange.status, kStatusNoReply);
     EXPECT_EQ(requests.size(), 3u);
     EXPECT_EQ(reporter.statusLines, (std::vector<std::string>(3, kLongStatus1)));
     EXPECT_EQ(sleeper.pauses, (std::vector<int>{500, 500, 500}));
     EXPECT_EQ(reporter.messages, (std::vector<std::string>{"Failed to Set Device Addr"}));
+    EXPECT_TRUE(reporter.written.empty());
     EXPECT_EQ(pty.Receive(64, 20, 300).size(), 0u) << "nothing more is sent";
 }
 
@@ -303,7 +305,7 @@ TEST_F(ProcedureTest, WindowDiscardReadTakesInUpTo100WaitingBytes) {
 
 TEST_F(ProcedureTest, DefaultLoadSendsOneRequestToADriveThatAnswers) {
     pty.AnswerRequests({{WriteEcho(0x06, 4002, 251)}});
-    EXPECT_EQ(LoadDefaultParameters({line, 1}, reporter, sleeper), kStatusOk);
+    EXPECT_EQ(LoadDefaultParameters({line, 1}, reporter, sleeper).status, kStatusOk);
     const auto requests = pty.WaitRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], (Bytes{0x01, 0x06, 0x0F, 0xA2, 0x00, 0xFB, 0x6A, 0xBF}));
@@ -316,7 +318,7 @@ TEST_F(ProcedureTest, DefaultLoadSendsOneRequestToADriveThatAnswers) {
 TEST_F(ProcedureTest, DefaultLoadGivesUpSilentlyAfterThreeBadReplies) {
     const Bytes seven{0x01, 0x06, 0x0F, 0xA2, 0x00, 0xFB, 0x6A};
     pty.AnswerRequests({{seven}, {seven}, {seven}});
-    EXPECT_EQ(LoadDefaultParameters({line, 1}, reporter, sleeper), kStatusLength);
+    EXPECT_EQ(LoadDefaultParameters({line, 1}, reporter, sleeper).status, kStatusLength);
     EXPECT_EQ(pty.WaitRequests().size(), 3u);
     EXPECT_EQ(reporter.statusLines,
               (std::vector<std::string>(3, "3  1[length < 3]  2[LRC] 3[length  erro]")));
@@ -344,7 +346,7 @@ class MotionFrames : public ProcedureTest, public ::testing::WithParamInterface<
 TEST_P(MotionFrames, SendTheCommandFrameAndPause) {
     const MotionCase &c = GetParam();
     pty.AnswerRequests({{WriteEcho(c.request[1], 2000, 1)}});
-    EXPECT_EQ(RunMotionCommand({line, c.slave}, MotionRequestOfText(c.command, c.value), reporter, sleeper),
+    EXPECT_EQ(RunMotionCommand({line, c.slave}, MotionRequestOfText(c.command, c.value), reporter, sleeper).status,
               kStatusOk);
     const auto requests = pty.WaitRequests();
     ASSERT_EQ(requests.size(), 1u);
@@ -425,7 +427,7 @@ class MotionFailures : public ProcedureTest, public ::testing::WithParamInterfac
 
 TEST_P(MotionFailures, ReportTheStatusAsTheirRowSays) {
     pty.AnswerRequests({{Bytes{0x01, 0x10, 0x07, 0xD2, 0x00, 0x02, 0x00}}}); // 7 bytes: length mismatch
-    EXPECT_EQ(RunMotionCommand({line, 1}, {GetParam().command, 1000, 300.0f}, reporter, sleeper),
+    EXPECT_EQ(RunMotionCommand({line, 1}, {GetParam().command, 1000, 300.0f}, reporter, sleeper).status,
               kStatusLength);
     pty.WaitRequests();
     EXPECT_EQ(reporter.statusLines, (std::vector<std::string>{GetParam().statusLine}));
@@ -450,7 +452,7 @@ TEST_F(ProcedureTest, PollShowsTheFourLabelTexts) {
     const auto requests = pty.WaitRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], (Bytes{0x01, 0x03, 0x03, 0xE8, 0x00, 0x08, 0xC4, 0x7C}));
-    EXPECT_EQ(poll.status, kStatusOk);
+    EXPECT_EQ(poll.exchange.status, kStatusOk);
     ASSERT_TRUE(poll.texts.has_value());
     EXPECT_EQ(poll.texts->currentPos, "Current Pos:1000");
     EXPECT_EQ(poll.texts->objectPos, "Object Pos:2000");
@@ -463,7 +465,7 @@ TEST_F(ProcedureTest, PollFailureShowsTheBareStatusAndNoTexts) {
     pty.AnswerRequests({{Bytes{0x01, 0x03, 0x10, 0x00, 0x00}}});
     const DriveStatusPoll poll = PollDriveStatus({line, 1}, reporter);
     pty.WaitRequests();
-    EXPECT_EQ(poll.status, kStatusCrc);
+    EXPECT_EQ(poll.exchange.status, kStatusCrc);
     EXPECT_EQ(poll.sendStatus, kStatusOk);
     EXPECT_FALSE(poll.texts.has_value());
     EXPECT_EQ(reporter.statusLines, (std::vector<std::string>{"2"}));
@@ -473,7 +475,7 @@ TEST(PollWithoutPort, GivesNotSentSoTheWindowStopsPolling) {
     ResetPortTable();
     RecordingReporter reporter;
     const DriveStatusPoll poll = PollDriveStatus({ModbusLine{}, 1}, reporter);
-    EXPECT_EQ(poll.status, kStatusNotSent);
+    EXPECT_EQ(poll.exchange.status, kStatusNotSent);
     EXPECT_EQ(poll.sendStatus, kStatusNotSent);
     EXPECT_EQ(reporter.statusLines, (std::vector<std::string>{"4"}));
 }

@@ -31,12 +31,12 @@ class SimProcedureTest : public ::testing::Test {
 
     ParameterForm ReadAll() {
         ParameterForm read;
-        EXPECT_EQ(ReadParameters({line, 1}, read, reporter), (ParameterReadResult{0, 0, 0, 0}));
+        EXPECT_EQ(test::Statuses(ReadParameters({line, 1}, read, reporter)), (test::BlockStatuses{0, 0, 0, 0}));
         return read;
     }
 
     TransactionStatus Command(MotionCommand command, const std::string &value = "") {
-        return RunMotionCommand({line, 1}, MotionRequestOfText(command, value), reporter, sleeper);
+        return RunMotionCommand({line, 1}, MotionRequestOfText(command, value), reporter, sleeper).status;
     }
 
     // Polls until the status texts satisfy done (at most timeoutMs); returns the last texts.
@@ -117,7 +117,7 @@ TEST_F(SimProcedureTest, SavedValuesReadBackStayInFlashAndDefaultsRestoreTheFact
     std::ifstream flash(dir.File("flash.txt"));
     EXPECT_TRUE(flash.good()) << "the store command wrote the flash file";
 
-    EXPECT_EQ(LoadDefaultParameters({line, 1}, reporter, sleeper), kStatusOk);
+    EXPECT_EQ(LoadDefaultParameters({line, 1}, reporter, sleeper).status, kStatusOk);
     const ParameterForm defaults = ReadAll();
     EXPECT_EQ(defaults.m_strIndexer, "16");
     EXPECT_EQ(defaults.m_strRunRpm, "120.0");
@@ -162,7 +162,7 @@ TEST_F(SimProcedureTest, MotionCommandsMoveTheSimulatedMotor) {
 TEST_F(SimProcedureTest, SilentDriveLeavesThePollWithoutTexts) {
     ASSERT_EQ(sim.Command("silent:count=1").rfind("ok", 0), 0u);
     const DriveStatusPoll poll = PollDriveStatus({line, 1}, reporter);
-    EXPECT_EQ(poll.status, kStatusNoReply);
+    EXPECT_EQ(poll.exchange.status, kStatusNoReply);
     EXPECT_FALSE(poll.texts.has_value());
     EXPECT_EQ(reporter.statusLines, (std::vector<std::string>{"1"}));
 }
