@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
+
 namespace vexlor::cli {
 namespace {
 
@@ -13,21 +15,41 @@ constexpr const char *kGroup = "Global options";
 constexpr int kLowestBaud = 50;       // the slowest standard line speed
 constexpr int kHighestBaud = 4000000; // the fastest a USB adapter offers
 
+// Why text names no port or list of lines, or an empty text.
+std::string PortProblem(const std::string &text) {
+    std::string problem = PortOptionProblem(text);
+    if (IsLineListText(text)) // several lines, each checked alike
+        problem = ParseLineList(text, problem) ? std::string() : problem;
+    return problem;
+}
+
+// A variable of the environment, or an empty text when it is unset.
+std::string Environment(const char *name) {
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The default of an option's help that names its variable, with the value it holds now: the help
+// then shows what a command without the option would use.
+std::string FromEnvironment(const char *name) {
+    const std::string value = Environment(name);
+    return std::string("$") + name + (value.empty() ? " when set" : ", now '" + value + "'");
+}
+
 void AddPortOption(CLI::App &cmd, GlobalOptions &options) {
     cmd.add_option_function<std::string>(
-           "--port",
+           "-p,--port",
            [&options](const std::string &text) {
-               std::string problem = PortOptionProblem(text);
-               if (IsLineListText(text)) // several lines, each checked alike
-                   problem = ParseLineList(text, problem) ? std::string() : problem;
-               if (!problem.empty())
+               if (const std::string problem = PortProblem(text); !problem.empty())
                    throw CLI::ValidationError("--port", problem);
                options.port = text;
+               options.portSource = "--port";
            },
            "COMn (COM1 to COM30), a device path such as /dev/ttyUSB0, tcp://HOST:PORT or "
            "mbtcp://HOST[:PORT]; "
            "or a list of lines such as COM3,COM4,tcp://10.0.0.5:4001 to run the drives of each line in "
-           "parallel")
+           "parallel (default " +
+               FromEnvironment("VEXLOR_PORT") + ")")
         ->type_name("PORT")
         ->group(kGroup);
 }
@@ -37,12 +59,12 @@ void AddLogOption(CLI::App &cmd, GlobalOptions &options) {
            "--log",
            [&options](const std::string &text) {
                if (text.empty())
-                   throw CLI::ValidationError("--log", "needs a file name (or - for standard output)");
+                   throw CLI::ValidationError("--log", "needs a file name (or - for standard error)");
                options.log = text;
                options.logGiven = true;
            },
            "append every request and reply, with a timestamp and a decoded summary, to FILE (- for "
-           "standard output)")
+           "standard error, which keeps standard output for the data)")
         ->type_name("FILE")
         ->group(kGroup);
 }
@@ -52,14 +74,20 @@ void AddLogOption(CLI::App &cmd, GlobalOptions &options) {
 void AddGlobalOptions(CLI::App &cmd, GlobalOptions &options, GlobalOptionSet which) {
     AddPortOption(cmd, options);
     if (which != GlobalOptionSet::kScan) {
-        AddStrictIntOption(cmd, "--baud", options.baud, kLowestBaud, kHighestBaud,
-                           "line speed in bit/s (default 9600)", &options.baudGiven)
+        AddStrictIntOption(cmd, "-b,--baud", options.baud, kLowestBaud, kHighestBaud,
+                           "line speed in bit/s (default " + FromEnvironment("VEXLOR_BAUD") + ", else 9600)",
+                           &options.baudGiven)
+            ->each([&options](const std::string &) { options.baudSource = "--baud"; })
             ->type_name("RATE")
             ->group(kGroup);
-        cmd.add_option("--slave", options.slave,
+        cmd.add_option("-s,--slave", options.slave,
                        "slave (communication) address, 1 to 247; or a list such as 1,2,5 or 1-8 or 1-3,7 to "
-                       "run the command for each drive in turn (default 1)")
-            ->each([&options](const std::string &) { options.slaveGiven = true; })
+                       "run the command for each drive in turn (default " +
+                           FromEnvironment("VEXLOR_SLAVE") + ", else 1)")
+            ->each([&options](const std::string &) {
+                options.slaveGiven = true;
+                options.slaveSource = "--slave";
+            })
             ->type_name("ADDRESS")
             ->group(kGroup);
         cmd.add_flag("--broadcast", options.broadcast,
@@ -69,7 +97,9 @@ void AddGlobalOptions(CLI::App &cmd, GlobalOptions &options, GlobalOptionSet whi
     }
     cmd.add_flag("--any-address", options.anyAddress, "allow the reserved slave addresses 248 to 255")
         ->group(kGroup);
-    cmd.add_flag("--trace", options.trace, "print the send and receive echo lines")->group(kGroup);
+    cmd.add_flag("--trace", options.trace,
+                 "print the send and receive echo lines and the status lines, on standard error")
+        ->group(kGroup);
     AddStrictIntOption(cmd, "--repeat", options.repeat, 1, 100000000,
                        "raw requests only: run the request N times and print one summary line",
                        &options.repeatGiven)
@@ -79,6 +109,43 @@ void AddGlobalOptions(CLI::App &cmd, GlobalOptions &options, GlobalOptionSet whi
                        "tcp:// and mbtcp:// lines: how long the connect may take, in ms (default 3000)")
         ->type_name("MS")
         ->group(kGroup);
+    cmd.add_flag("-q,--quiet", options.quiet, "print only the data and the errors: no progress, no notes")
+        ->group(kGroup);
+    cmd.add_flag("-v,--verbose", options.verbose,
+                 "say on standard error which line, rate and slave a command uses, and where each came "
+                 "from (option, environment or default)")
+        ->group(kGroup);
+}
+
+void ApplyEnvironmentDefaults(GlobalOptions &options, GlobalOptionSet which) {
+    if (options.port.empty()) {
+        if (const std::string port = Environment("VEXLOR_PORT"); !port.empty()) {
+            if (const std::string problem = PortProblem(port); !problem.empty())
+                throw CLI::ValidationError("VEXLOR_PORT", problem);
+            options.port = port;
+            options.portSource = "VEXLOR_PORT";
+        }
+    }
+    if (which == GlobalOptionSet::kScan)
+        return;
+    if (!options.baudGiven) {
+        if (const std::string baud = Environment("VEXLOR_BAUD"); !baud.empty()) {
+            std::string problem;
+            const auto value = StrictIntValue("VEXLOR_BAUD", baud, kLowestBaud, kHighestBaud, problem);
+            if (!value)
+                throw CLI::ValidationError(problem);
+            options.baud = *value;
+            options.baudSource = "VEXLOR_BAUD";
+        }
+    }
+    if (!options.slaveGiven) {
+        // Checked with the command's address rule (--broadcast, --any-address) when it runs, and named
+        // as the variable there.
+        if (const std::string slave = Environment("VEXLOR_SLAVE"); !slave.empty()) {
+            options.slave = slave;
+            options.slaveSource = "VEXLOR_SLAVE";
+        }
+    }
 }
 
 } // namespace vexlor::cli

@@ -12,12 +12,16 @@ class App;
 namespace vexlor::cli {
 
 struct GlobalOptions {
-    std::string port;            // COMn or a device path
-    std::string baudText;        // --baud as typed; checked strictly when a command opens the line
-    int baud = 9600;             // the checked rate (9600 until --baud is given and checked)
-    bool baudGiven = false;      // --baud was on the command line (scan's default list otherwise)
-    std::string slave = "1";     // one address or a list "1-3,7" (ForEachSlave; commission/slave_address.h)
-    bool slaveGiven = false;     // --slave was on the command line
+    std::string port;                  // COMn or a device path
+    std::string portSource = "--port"; // where port came from: "--port" or "VEXLOR_PORT"
+    std::string baudText;              // --baud as typed; checked strictly when a command opens the line
+    int baud = 9600;                   // the checked rate (9600 until --baud is given and checked)
+    bool baudGiven = false;            // --baud was on the command line (scan's default list otherwise)
+    std::string baudSource;            // "--baud", "VEXLOR_BAUD", or empty for the default
+    std::string slave = "1"; // one address or a list "1-3,7" (ForEachSlave; commission/slave_address.h)
+    bool slaveGiven = false; // --slave was on the command line
+    std::string slaveSource =
+        "--slave";               // what a refused slave text is reported as: "--slave" or "VEXLOR_SLAVE"
     bool broadcast = false;      // --broadcast: --slave 0 sends a write to every drive
     bool anyAddress = false;     // --any-address: 248 to 255 are allowed
     bool trace = false;          // print the echo lines
@@ -26,6 +30,8 @@ struct GlobalOptions {
     std::string log;             // --log FILE: every request and reply, decoded ("-": standard output)
     bool logGiven = false;       // --log was on the command line (an empty FILE is a usage error)
     int connectTimeoutMs = 3000; // --connect-timeout: how long a network line's connect may take
+    bool quiet = false;          // -q: only the data and the errors
+    bool verbose = false;        // -v: say which line, rate and slave a command uses, and why
 };
 
 // read, save, defaults, the motion commands and status.
@@ -83,5 +89,13 @@ enum class GlobalOptionSet {
 // Adds the global options to cmd, bound to options, under the heading "Global options" of its --help.
 // Called for the program and for every command, so that they may stand before or after the command name.
 void AddGlobalOptions(CLI::App &cmd, GlobalOptions &options, GlobalOptionSet which);
+
+// The defaults of a shell: VEXLOR_PORT, VEXLOR_BAUD and VEXLOR_SLAVE stand for --port, --baud and
+// --slave where the command line does not give them. Each is checked by the rule of its option, and a
+// refused value ends the parse as a usage error that names the variable ("VEXLOR_BAUD: must be a whole
+// number from 50 to 4000000, not 'fast'"). which: scan takes only VEXLOR_PORT, since it looks for
+// drives at every rate and address unless its own --baud and --slave narrow it. An empty variable
+// counts as unset. Call when the parse is complete, before any command runs.
+void ApplyEnvironmentDefaults(GlobalOptions &options, GlobalOptionSet which);
 
 } // namespace vexlor::cli

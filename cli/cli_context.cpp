@@ -125,11 +125,17 @@ bool CliContext::OpenLine(int baud) {
              "--baud: the line " + options.port + " does not take " + std::to_string(baud) + " bit/s");
         return false;
     }
+    if (options.verbose)
+        Err() << "line " << options.port << " (" << options.portSource << ") at " << baud << " bit/s ("
+              << (options.baudSource.empty() ? "default" : options.baudSource) << "), slave " << options.slave
+              << " ("
+              << (options.slaveGiven || options.slaveSource != "--slave" ? options.slaveSource : "default")
+              << ")" << std::endl;
     line_.slot = slot;
     line_.dropForeignReplies = true; // a late reply of another drive or request is no answer
     if (options.trace) {
-        line_.echo.sendLine = [](const std::string &l) { Out() << l << std::endl; };
-        line_.echo.receiveLine = [](const std::string &l) { Out() << l << std::endl; };
+        line_.echo.sendLine = [](const std::string &l) { Err() << l << std::endl; };
+        line_.echo.receiveLine = [](const std::string &l) { Err() << l << std::endl; };
     }
     return true;
 }
@@ -157,7 +163,7 @@ void CliContext::ForEachSlave(const std::function<void()> &command, Broadcast br
     const auto addresses =
         ParseSlaveAddresses(options.slave, AddressRule{options.broadcast, options.anyAddress}, error);
     if (!addresses) {
-        Fail(kExitUsage, "--slave: " + error);
+        Fail(kExitUsage, options.slaveSource + ": " + error);
         return;
     }
     if ((*addresses)[0] == kBroadcastAddress && broadcast == Broadcast::kRefused) {

@@ -51,7 +51,7 @@ class CliContext {
     // The --log decorator while it is installed, else nullptr.
     TrafficLog *trafficLog() const { return log_.get(); }
 
-    // The line of the open port; with --trace its echo lines go to standard output.
+    // The line of the open port; with --trace its echo lines go to standard error.
     const ModbusLine &line() const;
 
     // The slave address of every request: the one ForEachSlave runs the command for.

@@ -20,11 +20,11 @@ namespace vexlor::cli {
 
 void CliReporter::ShowStatusLine(const std::string &text) {
     if (trace_)
-        Out() << text << std::endl;
+        Err() << text << std::endl;
 }
 
 void CliReporter::OnSaveStep(int number, int total, const std::string &name) {
-    Out() << "[" << number << "/" << total << "] " << name << std::endl;
+    Talk(Out()) << "[" << number << "/" << total << "] " << name << std::endl;
 }
 
 bool ReadDriveForm(CliContext &ctx, ParameterForm &form, RegisterWords *words) {
@@ -62,7 +62,7 @@ bool BackUpDrive(CliContext &ctx, std::string *backupPath) {
         ctx.Fail(kExitDriveFailed, "no backup: " + error + kNothingChanged);
         return false;
     }
-    Out() << "backup: " << path << std::endl;
+    Talk(Out()) << "backup: " << path << std::endl;
     if (backupPath)
         *backupPath = path;
     return true;
@@ -159,11 +159,12 @@ void DrainAndReport(CliContext &ctx, int slot, bool slowDrain) {
     if (log && handle)
         log->ReportDiscarded(handle, DrainSummary(r));
     if (ctx.options.trace) {
-        std::string line = EchoLine("discarded before the save[" + std::to_string(r.line.count) + "]:",
-                                    r.line.bytes.data(), static_cast<int>(r.line.bytes.size()));
+        std::string line =
+            EchoLine("discarded before the save[" + std::to_string(r.line.count) + "]:", r.line.bytes.data(),
+                     static_cast<int>(r.line.bytes.size()));
         if (r.line.count > static_cast<long>(r.line.bytes.size()))
             line += " ...";
-        Out() << line << std::endl;
+        Err() << line << std::endl;
     }
     if (!r.line.quiet)
         Err() << "warning: " << DrainSummary(r) << "; saving anyway" << std::endl;

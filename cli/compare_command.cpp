@@ -52,6 +52,11 @@ void AddCompareCommand(CLI::App &app, CliContext &ctx, CompareArgs &args) {
     auto *cmd = app.add_subcommand(
         "compare", "Read the drive and list the fields that differ from a parameter file (exit 1 if any)");
     cmd->add_option("FILE", args.file, "parameter file, or - for standard input")->required();
+    cmd->footer("Exit 0 when the drive holds what the file says, 1 when a field differs or the drive did not "
+                "answer, 2 for a bad file.\n"
+                "Examples:\n"
+                "  vexlorctl -p COM3 compare drive.json\n"
+                "  vexlorctl -p COM3 -s 1-8 compare drive.json");
     cmd->callback([&ctx, &args] {
         ParameterForm form;
         ParameterFileInfo info;

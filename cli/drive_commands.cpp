@@ -299,6 +299,10 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
     auto *read =
         app.add_subcommand("read", "Read the drive's configuration registers into the parameter form");
     read->add_flag("--json", a.json, "print one JSON object, as `save` takes it");
+    read->footer("Examples:\n"
+                 "  vexlorctl -p COM3 -s 2 read\n"
+                 "  vexlorctl -p COM3 read --json > drive.json\n"
+                 "      the parameter file that save and compare take");
     read->callback([&ctx, &a] {
         // One parameter file is one drive: a list would mix several objects and the summary table.
         if (a.json && IsSlaveListText(ctx.options.slave))
@@ -321,11 +325,24 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
         "--slow-drain", a.slowDrain,
         "before the save read the line as the window does (up to 100 bytes, 1000 ms: 4 s on a quiet "
         "line) instead of waiting for 30 ms of quiet");
+    save->footer("Before it writes, save reads the drive and keeps its parameters in a backup file, "
+                 "$XDG_STATE_HOME/vexlortool/backups/slaveN-TIME.json (default "
+                 "~/.local/state/vexlortool/backups/), and prints its path; --no-backup goes on without "
+                 "one. Restore a backup with: vexlorctl -p PORT -s N save BACKUP\n"
+                 "A list (-s 1-8) writes the file into each drive in turn, each keeping its own address. "
+                 "Ctrl-C stops between the steps, says which were written, and exits 130 (143 for SIGTERM).\n"
+                 "Examples:\n"
+                 "  vexlorctl -p COM3 save drive.json\n"
+                 "  vexlorctl -p COM3 -s 1-8 save drive.json\n"
+                 "  vexlorctl -p COM3 -s 7 save drive.json --change-address\n"
+                 "      a file read from drive 1 into drive 7, which then answers at the file's address");
     save->callback([&ctx, &a] { RunSave(ctx, a); });
 
     auto *defaults =
         app.add_subcommand("defaults", "Have the drive load its default parameters (4002 := 251)");
     defaults->add_flag("--no-backup", a.noBackup, "do not read and keep the drive's parameters first");
+    defaults->footer("Before the load, the drive's parameters are kept in a backup file, as save does "
+                     "($XDG_STATE_HOME/vexlortool/backups/, default ~/.local/state/vexlortool/backups/).");
     defaults->callback([&ctx, &a] { ctx.ForEachSlave([&ctx, &a] { RunDefaults(ctx, a); }); });
     app.add_subcommand("home", "Find the zero switch (2000 := 1)")->callback([&ctx] {
         ctx.ForEachSlave([&ctx] { RunMotion(ctx, MotionCommand::kHome, "home", ""); }, kMayBroadcast);

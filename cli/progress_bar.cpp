@@ -1,5 +1,7 @@
 #include "cli/progress_bar.h"
 
+#include "cli/run_output.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,7 +12,8 @@ namespace {
 constexpr int kWidth = 30;
 }
 
-ProgressBar::ProgressBar(int total) : total_(total > 0 ? total : 1), enabled_(isatty(STDERR_FILENO) == 1) {}
+ProgressBar::ProgressBar(int total)
+    : total_(total > 0 ? total : 1), enabled_(!Quiet() && isatty(STDERR_FILENO) == 1) {}
 
 void ProgressBar::Show(int done, const std::string &text) {
     if (!enabled_)

@@ -13,6 +13,8 @@ namespace {
 thread_local std::ostream *t_out = nullptr;
 thread_local std::ostream *t_err = nullptr;
 std::mutex g_writeMutex;
+bool g_quiet = false;
+thread_local std::ostream g_dropped(nullptr); // a stream without a buffer writes nothing
 
 } // namespace
 
@@ -22,6 +24,21 @@ std::ostream &Out() {
 
 std::ostream &Err() {
     return t_err ? *t_err : std::cerr;
+}
+
+void SetQuiet(bool quiet) {
+    g_quiet = quiet;
+}
+
+bool Quiet() {
+    return g_quiet;
+}
+
+std::ostream &Talk(std::ostream &stream) {
+    if (!g_quiet)
+        return stream;
+    g_dropped.clear();
+    return g_dropped;
 }
 
 void OutPrintf(const char *format, ...) {

@@ -21,6 +21,12 @@ void OutPrintf(const char *format, ...)
 #endif
     ;
 
+// -q: only the data and the errors. Talk(stream) is stream, or a stream that drops everything while
+// quiet, for progress, notes and the paths of backups.
+void SetQuiet(bool quiet);
+bool Quiet();
+std::ostream &Talk(std::ostream &stream);
+
 // Collects what Out() and Err() take on this thread while it lives, and writes it out (standard output
 // first, then standard error, under one lock for the whole process) when it ends or on Release().
 class DriveOutput {

@@ -189,6 +189,11 @@ void AddScanCommand(CLI::App &app, CliContext &ctx, ScanArgs &a) {
                        "rate (14 ms at 9600); a silent address costs this (default: the wire time at the rate "
                        "plus 20 ms, 34 ms at 9600)")
         ->type_name("MS");
+    cmd->footer("The environment's VEXLOR_BAUD and VEXLOR_SLAVE do not narrow a scan; its --baud and "
+                "--slave do.\n"
+                "Examples:\n"
+                "  vexlorctl -p COM3 scan\n"
+                "  vexlorctl -p /dev/ttyUSB0 scan --baud 9600,19200 --slave 1-16");
     cmd->callback([&ctx, &a] { RunScan(ctx, a); });
 }
 

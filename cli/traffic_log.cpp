@@ -14,9 +14,9 @@ TrafficLogFile::~TrafficLogFile() {
 }
 
 bool TrafficLogFile::OpenForAppend(const std::string &path, std::string &error) {
-    path_ = path == "-" ? "on standard output" : path;
-    if (path == "-") {
-        file_ = stdout;
+    path_ = path == "-" ? "on standard error" : path;
+    if (path == "-") { // standard output carries the data
+        file_ = stderr;
         return true;
     }
     ownFile_ = true;

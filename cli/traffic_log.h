@@ -14,7 +14,7 @@ namespace vexlor::cli {
 class TrafficLogFile : public TrafficSink {
   public:
     ~TrafficLogFile() override;
-    // Opens path for appending (created with mode 0644); "-" is standard output. Returns false with
+    // Opens path for appending (created with mode 0644); "-" is standard error. Returns false with
     // error set.
     bool OpenForAppend(const std::string &path, std::string &error);
     void OnTraffic(const TrafficEvent &event) override;
@@ -24,7 +24,7 @@ class TrafficLogFile : public TrafficSink {
 
   private:
     std::FILE *file_ = nullptr;
-    bool ownFile_ = false; // false for standard output, which stays open
+    bool ownFile_ = false; // false for standard error, which stays open
     std::string path_;
     std::string writeError_;
 };
@@ -36,7 +36,7 @@ class TrafficLog : private TrafficLogFile, public TrafficTap {
     explicit TrafficLog(SerialBackend &inner) : TrafficTap(inner, static_cast<TrafficLogFile &>(*this)) {}
     ~TrafficLog() override { Flush(); }
 
-    // Opens path for appending (created with mode 0644; "-" for standard output). Returns false with
+    // Opens path for appending (created with mode 0644; "-" for standard error). Returns false with
     // error set.
     bool OpenFile(const std::string &path, std::string &error) { return OpenForAppend(path, error); }
     // Writes what is pending and returns why a line could not be written (empty when all went out).

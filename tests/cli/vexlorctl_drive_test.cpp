@@ -109,10 +109,10 @@ TEST_F(VexlorctlTest, RefusedValueExitsWithItsMessageBeforeAnythingIsSent) {
 TEST_F(VexlorctlTest, MotionCommandWithTracePrintsTheEchoLines) {
     const CliRun run = Run({"--trace", "position", "1000"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("Send[Function Code16]: 01 10 07 d2 00 02 04 00 00 03 e8 59 a4\n"),
+    EXPECT_NE(run.err.find("Send[Function Code16]: 01 10 07 d2 00 02 04 00 00 03 e8 59 a4\n"),
               std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find("Function Code16[8]: 01 10 07 d2 00 02"), std::string::npos) << run.out;
+        << run.err;
+    EXPECT_NE(run.err.find("Function Code16[8]: 01 10 07 d2 00 02"), std::string::npos) << run.err;
     EXPECT_EQ(Run({"position", "ten"}).exitCode, 2);
 }
 

@@ -124,12 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
             "",
             "",
             2,
-            "error: took 00 00 00 00 from 1 token (at most four, each its low 8 bits): give four bytes"},
+            "error: the console would take 00 00 00 00 from 1 token (at most four, each its low 8 bits): "
+            "give four bytes"},
         InputCase{
-            "HexThreeTokens", {"hex2float", "3f 80 00"}, "", "", 2, "error: took 00 3f 80 00 from 3 tokens"},
+            "HexThreeTokens", {"hex2float", "3f 80 00"}, "", "", 2, "would take 00 3f 80 00 from 3 tokens"},
         InputCase{
-            "HexFiveTokens", {"hex2float", "3f 80 00 00 01"}, "", "", 2, "took 3f 80 00 00 from 5 tokens"},
-        InputCase{"HexFourBytes", {"hex2float", "3f 80 00 00"}, "", "", 0, "1.00\n"},
+            "HexFiveTokens", {"hex2float", "3f 80 00 00 01"}, "", "", 2, "take 3f 80 00 00 from 5 tokens"},
+        InputCase{"HexFourBytes", {"hex2float", "3f 80 00 00"}, "", "", 0, "1\n"},
         InputCase{
             "FloatWord",
             {"float2hex", "abc"},

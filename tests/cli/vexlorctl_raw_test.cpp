@@ -25,11 +25,12 @@ TEST_F(RawCommandTest, TracedReadPrintsBothEchoLinesAndTheValues) {
     const CliRun run =
         Run({"--port", sim.devicePath(), "--slave", "1", "--trace", "raw", "read", "3000", "4"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
+    // The echo lines are talk: on standard error, so that standard output keeps only the values.
     EXPECT_NE(
-        run.out.find("发送码[03]: 01 03 0b b8 00 04 c6 08\n返回码03[13]: 01 03 08 00 01 00 10 00 00 25 80"),
+        run.err.find("发送码[03]: 01 03 0b b8 00 04 c6 08\n返回码03[13]: 01 03 08 00 01 00 10 00 00 25 80"),
         std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find("3001 = 16 (0x0010)"), std::string::npos) << run.out;
+        << run.err;
+    EXPECT_EQ(run.out, "3000 = 1 (0x0001)\n3001 = 16 (0x0010)\n3002 = 0 (0x0000)\n3003 = 9600 (0x2580)\n");
 }
 
 TEST_F(RawCommandTest, WritesReachTheDrive) {
@@ -93,11 +94,51 @@ TEST_F(RawCommandTest, MissingPortFailsWithOneLine) {
 }
 
 TEST_F(RawCommandTest, ConvertersPrintTheOtherForm) {
-    EXPECT_EQ(Run({"hex2float", "3f 80 00 00"}).out, "1.00\n");
     EXPECT_EQ(Run({"float2hex", "3.14"}).out, "40 48 f5 c3\n");
     const CliRun bad = Run({"hex2float", "3f zz 00 00"});
     EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_NE(bad.err.find("'zz' is not a hexadecimal byte (counted as fe)"), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.out, "") << "a refused text prints no number";
+    EXPECT_NE(bad.err.find("'zz' is not a hexadecimal byte (the console counts it as fe)"), std::string::npos)
+        << bad.err;
+}
+
+// hex2float prints the float exactly: the shortest text that reads back as the same float, where the
+// window shows two decimals. A signed byte is the console's own reading of it ("+3f" is 3f, "-3f" c1).
+struct ExactCase {
+    const char *hex;
+    const char *printed;
+};
+
+class ExactFloatTest : public ::testing::TestWithParam<ExactCase> {
+  protected:
+    ScratchDir dir;
+    CliProcess cli{dir};
+};
+
+TEST_P(ExactFloatTest, PrintsTheShortestTextThatReadsBack) {
+    const CliRun run = cli.Run({"hex2float", GetParam().hex});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(GetParam().printed) + "\n");
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ExactFloatTest,
+                         ::testing::Values(ExactCase{"3f 9d f3 b6", "1.234"}, ExactCase{"3f 80 00 00", "1"},
+                                           ExactCase{"40 48 f5 c3", "3.14"}, ExactCase{"bf c0 00 00", "-1.5"},
+                                           ExactCase{"43 96 00 00", "300"}, ExactCase{"3F 80 00 00", "1"},
+                                           ExactCase{"+3f 80 00 00", "1"}, ExactCase{"-3f 80 00 00", "-16"},
+                                           ExactCase{"3f   80 00 00", "1"}, ExactCase{"00 00 00 01", "1e-45"},
+                                           ExactCase{"3d cc cc cd", "0.1"}));
+
+TEST(ExactFloatRoundTrip, FloatToHexAndBackGivesTheSameText) {
+    ScratchDir dir;
+    CliProcess cli{dir};
+    for (const char *text : {"1.234", "0.1", "-273.15", "16777216"}) {
+        const CliRun hex = cli.Run({"float2hex", text});
+        ASSERT_EQ(hex.exitCode, 0) << hex.err;
+        const std::string bytes = hex.out.substr(0, hex.out.size() - 1);
+        EXPECT_EQ(cli.Run({"hex2float", bytes}).out, std::string(text) + "\n") << bytes;
+    }
 }
 
 TEST_F(RawCommandTest, PortsListsLinksOfThePortFolder) {

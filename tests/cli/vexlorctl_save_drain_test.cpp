@@ -147,9 +147,10 @@ TEST_P(SaveDrainCases, DropsWhatWaitsReportsItAndSendsTheTwelveRequests) {
 
     ASSERT_EQ(requests.size(), 16u) << "four backup reads, then the twelve steps";
     EXPECT_EQ(SaveRequestsOf(requests, 0), TwelveRequests());
-    EXPECT_NE(run.out.find(std::string(c.traceLine) + "\n[1/12] device address\n"), std::string::npos)
-        << run.out;
-    EXPECT_EQ(run.err, "") << "a quiet line after the drain is no warning";
+    // The trace line is talk, on standard error; the save's progress stays on standard output.
+    EXPECT_NE(run.err.find(std::string(c.traceLine) + "\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("[1/12] device address\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("warning"), std::string::npos) << "a quiet line after the drain is no warning";
     const std::string log = test::ReadWholeFile(dir.File("log"));
     EXPECT_NE(log.find(c.logNote), std::string::npos) << log;
     EXPECT_NE(log.find("< 01 03 08 42 70 00 00 42 f0 00 00 75 b2 | slave 1, 03 reply, 8 data bytes"),
@@ -184,9 +185,9 @@ TEST_F(SaveDrainTest, EachDriveOfAListGetsItsOwnDrain) {
     ASSERT_EQ(requests.size(), 32u);
     EXPECT_EQ(SaveRequestsOf(requests, 0), TwelveRequests());
     EXPECT_EQ(SaveRequestsOf(requests, 1), TwelveRequestsTo(2)); // each drive keeps its own address
-    const auto first = run.out.find("discarded before the save[3]: de ad be\n");
-    ASSERT_NE(first, std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("discarded before the save[0]:\n", first), std::string::npos) << run.out;
+    const auto first = run.err.find("discarded before the save[3]: de ad be\n");
+    ASSERT_NE(first, std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("discarded before the save[0]:\n", first), std::string::npos) << run.err;
 }
 
 } // namespace

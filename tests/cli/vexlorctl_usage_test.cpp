@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"LogWithoutAName",
                   {"--port", kLine, "--log", "", "raw", "read", "3000", "4"},
                   2,
-                  "--log: needs a file name (or - for standard output)",
+                  "--log: needs a file name (or - for standard error)",
                   {}},
         UsageCase{"WatchInHex",
                   {"--port", kLine, "status", "--watch", "0x10"},

@@ -19,6 +19,10 @@ namespace vexlor::test {
 
 CliProcess::CliProcess(const ScratchDir &dir) : dir_(dir) {
     env_["XDG_STATE_HOME"] = dir.File("state");
+    // The shell's own defaults of the line and of the help's width do not reach a test's runs (an
+    // empty variable counts as unset); a test that wants one sets it.
+    for (const char *name : {"VEXLOR_PORT", "VEXLOR_BAUD", "VEXLOR_SLAVE", "COLUMNS"})
+        env_[name] = "";
 }
 
 std::string CliProcess::ExecutablePath() {

@@ -9,7 +9,8 @@
 //
 // The executable is $VEXLORCTL when set, else <build dir>/cli/vexlorctl (VEXLOR_BUILD_DIR). Every run
 // gets XDG_STATE_HOME inside the scratch folder unless the test sets it, so backups of a test never
-// land in the home folder of whoever runs the tests.
+// land in the home folder of whoever runs the tests. VEXLOR_PORT, VEXLOR_BAUD, VEXLOR_SLAVE and
+// COLUMNS are empty unless the test sets them.
 
 #include "tests/support/scratch_dir.h"
 
