@@ -61,6 +61,10 @@ std::uint8_t CliContext::slave() const {
     return LineHere() ? LineHere()->slave_ : slave_;
 }
 
+const std::string &CliContext::port() const {
+    return LineHere() ? LineHere()->options.port : options.port;
+}
+
 bool CliContext::manySlaves() const {
     return LineHere() ? LineHere()->manySlaves_ : manySlaves_;
 }

@@ -58,6 +58,9 @@ class CliContext {
     std::uint8_t slave() const;
     // The drive of every request: line() and slave().
     DriveTarget target() const { return {line(), slave()}; }
+    // The port text of the line every request goes to: --port, or the line of this thread while lines
+    // run in parallel.
+    const std::string &port() const;
 
     // Whether a command may go to address 0, the broadcast: only a single write, which needs no answer.
     enum class Broadcast { kRefused, kAllowed };

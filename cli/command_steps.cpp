@@ -51,11 +51,11 @@ bool BackUpDrive(CliContext &ctx, std::string *backupPath) {
                  std::string("no backup: the drive did not answer every parameter block") + kNothingChanged);
         return false;
     }
-    const std::string text = ParameterFileJson(form, ctx.slave(), UtcTimestampNow(), &words).dump(2) + "\n";
+    const std::string text = ParameterFileJson(form, ctx.slave(), ctx.port(), UtcTimestampNow(), &words).dump(2) + "\n";
     std::string error;
     std::string warning;
     const std::string path =
-        WriteBackupFile(BackupFolder(), ctx.slave(), UtcCompactNow(), text, error, &warning);
+        WriteBackupFile(BackupFolder(), BackupOrigin{ctx.slave(), ctx.port(), UtcCompactNow()}, text, error, &warning);
     if (!warning.empty())
         Err() << "warning: " << warning << std::endl;
     if (path.empty()) {
@@ -120,18 +120,35 @@ bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks che
         ctx.Fail(kExitUsage, error);
         return false;
     }
-    const nlohmann::json in = nlohmann::json::parse(text, nullptr, false);
-    if (in.is_discarded()) {
-        ctx.Fail(kExitUsage, "'" + path + "' is not valid JSON");
+    nlohmann::json in;
+    std::vector<std::string> problems;
+    if (!ParseParameterFileText(text, in, error, problems)) {
+        ctx.Fail(kExitUsage, "'" + path + "' is not valid JSON: " + error);
         return false;
     }
-    const std::vector<std::string> problems = FormFromParameterFile(in, checks, form, info);
+    const std::vector<std::string> fieldProblems = FormFromParameterFile(in, checks, form, info);
+    problems.insert(problems.end(), fieldProblems.begin(), fieldProblems.end());
     for (const std::string &problem : problems)
         ctx.Fail(kExitUsage, path + ": " + problem);
     if (!problems.empty())
         ctx.Fail(kExitUsage, path + ": " + std::to_string(problems.size()) +
                                  (problems.size() == 1 ? " problem" : " problems") + "; nothing was sent");
     return problems.empty();
+}
+
+void WarnOfOtherDrive(const CliContext &ctx, const std::string &path, const ParameterFileInfo &info,
+                      bool checkSlave) {
+    const bool otherLine = !info.port.empty() && info.port != ctx.port();
+    const bool otherSlave = checkSlave && info.slave && *info.slave != ctx.slave();
+    if (!otherLine && !otherSlave)
+        return;
+    const std::string slave = otherSlave ? "from slave " + std::to_string(*info.slave) : "";
+    const std::string line = otherLine ? "on " + info.port : "";
+    const std::string here = std::string(otherSlave ? "from slave " + std::to_string(ctx.slave()) : "") +
+                             (otherSlave && otherLine ? " " : "") + (otherLine ? "on " + ctx.port() : "");
+    Err() << "warning: " << (path == "-" ? std::string("the file") : path) << " was read " << slave
+          << (otherSlave && otherLine ? " " : "") << line << ", not " << here
+          << ": it may hold another drive's parameters" << std::endl;
 }
 
 namespace {

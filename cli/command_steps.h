@@ -43,6 +43,13 @@ bool BackUpDrive(CliContext &ctx, std::string *backupPath = nullptr);
 bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks checks, ParameterForm &form,
                        ParameterFileInfo &info);
 
+// Warns on standard error when the file at path was read on another line than the one this run is on,
+// or, with checkSlave, from another slave: its parameters may be another drive's ("warning: F was read
+// from slave 2 on COM3, not from slave 1 on COM4: it may hold another drive's parameters"). A file
+// that does not say is taken as it is.
+void WarnOfOtherDrive(const CliContext &ctx, const std::string &path, const ParameterFileInfo &info,
+                      bool checkSlave);
+
 // The save's drain of the slot's line before each drive's first request (commission/save_drain.h), and
 // what it dropped: printed with --trace ("discarded before the save[2]: 55 aa"), written to the --log as
 // one line of its own, and a line that does not fall quiet is reported on standard error.

@@ -12,7 +12,10 @@
 namespace vexlor::cli {
 namespace {
 
-void CompareWith(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileInfo &info) {
+void CompareWith(CliContext &ctx, const std::string &path, const ParameterForm &fileForm,
+                 const ParameterFileInfo &info) {
+    // In a list the file is compared with every drive, each at its own address.
+    WarnOfOtherDrive(ctx, path, info, !ctx.manySlaves());
     if (!ctx.Connect())
         return;
     ParameterForm drive;
@@ -61,7 +64,7 @@ void AddCompareCommand(CLI::App &app, CliContext &ctx, CompareArgs &args) {
         ParameterForm form;
         ParameterFileInfo info;
         if (LoadParameterFile(ctx, args.file, ValueChecks::kStructure, form, info))
-            ctx.ForEachSlave([&ctx, &form, &info] { CompareWith(ctx, form, info); });
+            ctx.ForEachSlave([&ctx, &args, &form, &info] { CompareWith(ctx, args.file, form, info); });
     });
 }
 

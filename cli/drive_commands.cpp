@@ -25,6 +25,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -74,7 +75,7 @@ void RunRead(CliContext &ctx, const DriveArgs &a) {
     if (!good)
         return;
     if (a.json)
-        Out() << ParameterFileJson(form, ctx.slave(), readAt, &words).dump(2) << std::endl;
+        Out() << ParameterFileJson(form, ctx.slave(), ctx.port(), readAt, &words).dump(2) << std::endl;
     else
         PrintForm(form);
 }
@@ -100,9 +101,10 @@ std::string AddressChangeProblem(const ParameterForm &form, const SaveStepWords 
 
 // One save of a checked form to the context's current slave, after a backup unless --no-backup. In a
 // list every drive keeps its own address: step 1 writes the address the drive is reached at. A file
-// with raw words writes the words of every field that still shows them.
-void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileInfo &info,
-            const DriveArgs &a) {
+// with raw words writes the words of every field that still shows them. A save that a signal cut short
+// sets stopped; one whose store in flash the drive had confirmed when the signal came is complete.
+void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileInfo &info, const DriveArgs &a,
+            std::atomic<bool> &stopped) {
     ParameterForm form = fileForm;
     SaveStepWords stepWords{};
     if (info.registers)
@@ -117,7 +119,9 @@ void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileI
             return;
         }
     }
+    WarnOfOtherDrive(ctx, a.file, info, false); // another slave is refused above, or was asked for
     if (ScopedInterruptFlag::Signal()) {
+        stopped = true;
         ctx.Fail(kExitDriveFailed, "interrupted: nothing was sent");
         return;
     }
@@ -136,9 +140,13 @@ void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileI
         result = SaveParameters(ctx.target(), form, reporter, sleeper, drain, &stepWords);
     } catch (const SaveStopped &stop) {
         ctx.Disconnect();
-        ctx.Fail(kExitDriveFailed, reporter.Trace(stop.signal, backupPath));
-        ctx.SetExitCode(InterruptExitCode(stop.signal));
-        return;
+        if (!reporter.StoreConfirmed()) {
+            stopped = true;
+            ctx.Fail(kExitDriveFailed, reporter.Trace(stop.signal, backupPath));
+            ctx.SetExitCode(InterruptExitCode(stop.signal));
+            return;
+        }
+        result.message = reporter.message; // only the pause after the store was left
     }
     ctx.Disconnect();
     switch (result.outcome) {
@@ -168,9 +176,16 @@ void RunSave(CliContext &ctx, const DriveArgs &a) {
         return;
     }
     ScopedInterruptFlag interrupt; // a stopped save says what it wrote, then exits 130 or 143
-    ctx.ForEachSlave([&ctx, &form, &info, &a] { SaveTo(ctx, form, info, a); });
-    if (const int signal = ScopedInterruptFlag::Signal())
+    std::atomic<bool> stopped{false};
+    ctx.ForEachSlave([&ctx, &form, &info, &a, &stopped] { SaveTo(ctx, form, info, a, stopped); });
+    const int signal = ScopedInterruptFlag::Signal();
+    if (signal && stopped)
         ctx.SetExitCode(InterruptExitCode(signal));
+    else if (signal) // every save had ended: the signal cut nothing short
+        Err() << "note: " << SignalName(signal)
+              << (ctx.exitCode() == kExitOk ? " came after the drive confirmed the store in flash: the save is complete"
+                                            : " came after the save had ended")
+              << std::endl;
 }
 
 void RunDefaults(CliContext &ctx, const DriveArgs &a) {
@@ -205,15 +220,10 @@ void RunMotion(CliContext &ctx, MotionCommand command, const std::string &what, 
         ctx.Check(result, what);
 }
 
-volatile std::sig_atomic_t gInterrupted = 0;
-extern "C" void OnInterrupt(int) {
-    gInterrupted = 1;
-}
-
 // Sleeps until the deadline in slices of 100 ms, so an interrupt ends the watch within a tenth of a
 // second while the process wakes only ten times a second.
 void SleepUntil(std::chrono::steady_clock::time_point deadline) {
-    while (!gInterrupted && std::chrono::steady_clock::now() < deadline)
+    while (!ScopedInterruptFlag::Signal() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
             std::chrono::milliseconds(100), deadline - std::chrono::steady_clock::now()));
 }
@@ -242,15 +252,16 @@ void RunStatus(CliContext &ctx, const DriveArgs &a) {
     CliReporter reporter(ctx.options.trace);
     const bool watch = a.watchMs > 0;
     const int polls = a.count > 0 ? a.count : (watch ? std::numeric_limits<int>::max() : 1);
-    gInterrupted = 0;
-    const auto previous = std::signal(SIGINT, OnInterrupt); // std::signal: POSIX and Windows alike
+    // Ctrl-C is the watch's way to end: exit 0 (or 1 after a failed poll); SIGTERM ends it as well,
+    // and exits 143 as a process ended by it would.
+    ScopedInterruptFlag interrupt;
     auto next = std::chrono::steady_clock::now();
-    for (int i = 0; i < polls && !gInterrupted; ++i) {
+    for (int i = 0; i < polls && !ScopedInterruptFlag::Signal(); ++i) {
         if (i > 0) {
             // Like the window's timer: a slow poll is followed by the next at once, never by a burst.
             next = std::max(next + std::chrono::milliseconds(a.watchMs), std::chrono::steady_clock::now());
             SleepUntil(next);
-            if (gInterrupted)
+            if (ScopedInterruptFlag::Signal())
                 break;
         }
         const DriveStatusPoll poll = PollDriveStatus(ctx.target(), reporter);
@@ -269,9 +280,9 @@ void RunStatus(CliContext &ctx, const DriveArgs &a) {
                 break; // the request cannot go out: polling ends, as the window unchecks its box
         }
     }
-    if (previous != SIG_ERR)
-        std::signal(SIGINT, previous);
     ctx.Disconnect();
+    if (ScopedInterruptFlag::Signal() == SIGTERM)
+        ctx.SetExitCode(InterruptExitCode(SIGTERM));
 }
 
 CLI::App *AddValueCommand(CLI::App &app, const char *name, const char *help, const char *valueHelp,
@@ -381,7 +392,8 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
 
     auto *status = app.add_subcommand("status", "Poll the status block: positions, run state, target speed");
     AddStrictIntOption(*status, "--watch", a.watchMs, 1, 3600000,
-                       "poll every MS milliseconds until interrupted")
+                       "poll every MS milliseconds until interrupted: Ctrl-C (SIGINT) ends the watch with "
+                       "exit 0 (1 after a failed poll), SIGTERM with 143")
         ->type_name("MS");
     AddStrictIntOption(*status, "--count", a.count, 1, 100000000, "stop after N polls");
     status

@@ -17,11 +17,15 @@ void ThrowWhenSignalled() {
         throw SaveStopped{signal};
 }
 
+} // namespace
+
 const char *SignalName(int signal) {
     return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "a signal";
 }
 
-} // namespace
+bool SaveStopReporter::StoreConfirmed() const {
+    return written_ == kSaveStepCount;
+}
 
 SaveStopReporter::SaveStopReporter(bool trace) : CliReporter(trace) {}
 

@@ -29,10 +29,16 @@ class SaveStopReporter : public CliReporter {
     // and the backup's path when there is one.
     std::string Trace(int signal, const std::string &backupPath) const;
 
+    // Whether the drive confirmed the last step, the store in flash: the save is complete.
+    bool StoreConfirmed() const;
+
   private:
     int step_ = 0;    // the step being sent
     int written_ = 0; // the last step the drive confirmed
 };
+
+// "SIGINT", "SIGTERM".
+const char *SignalName(int signal);
 
 // Sleeps in slices of 50 ms and throws SaveStopped when a signal has come.
 class SaveStopSleeper : public Sleeper {

@@ -6,7 +6,9 @@
 #include "common/utc_text.h"
 #include "drive/parameter_save.h"
 
+#include <algorithm>
 #include <ctime>
+#include <set>
 #include <limits>
 
 namespace vexlor {
@@ -26,6 +28,7 @@ const char *const kWorkModeKey = WorkModeRow().fileKey;
 
 constexpr const char *kVersionKey = "formatVersion";
 constexpr const char *kSlaveKey = "slave";
+constexpr const char *kPortKey = "port";
 constexpr const char *kReadAtKey = "readAt";
 constexpr const char *kLabelKey = "dropCurrentLabel";
 
@@ -41,7 +44,7 @@ bool JsonText(const json &value, std::string &text) {
 }
 
 bool IsTopLevelKey(const std::string &key) {
-    if (key == kVersionKey || key == kSlaveKey || key == kReadAtKey || key == kWorkModeKey ||
+    if (key == kVersionKey || key == kSlaveKey || key == kPortKey || key == kReadAtKey || key == kWorkModeKey ||
         key == kLabelKey || key == kRegistersKey)
         return true;
     for (const ParameterField &f : kParameterFields)
@@ -88,6 +91,12 @@ void ReadInfo(const json &in, ParameterFileInfo &info, std::vector<std::string> 
             info.slave = static_cast<int>(*v);
         else
             problems.push_back("field 'slave' must be a whole number from 0 to 255");
+    }
+    if (in.contains(kPortKey)) {
+        if (in[kPortKey].is_string())
+            info.port = in[kPortKey].get<std::string>();
+        else
+            problems.push_back("field 'port' must be a text");
     }
     if (in.contains(kReadAtKey)) {
         if (in[kReadAtKey].is_string())
@@ -223,11 +232,13 @@ void CheckSaveValues(const ParameterForm &form, const ParameterForm *wordsForm,
 
 } // namespace
 
-json ParameterFileJson(const ParameterForm &form, std::uint8_t slave, const std::string &readAt,
-                       const RegisterWords *words) {
+json ParameterFileJson(const ParameterForm &form, std::uint8_t slave, const std::string &port,
+                       const std::string &readAt, const RegisterWords *words) {
     json out = json::object();
     out[kVersionKey] = kParameterFileVersion;
     out[kSlaveKey] = slave;
+    if (!port.empty())
+        out[kPortKey] = port;
     out[kReadAtKey] = readAt;
     for (const ParameterField &f : kParameterFields)
         if (f.kind == FieldKind::kText)
@@ -267,6 +278,89 @@ std::vector<std::string> FormFromParameterFile(const json &in, ValueChecks check
     if (checks == ValueChecks::kSave)
         CheckSaveValues(form, shown, problems);
     return problems;
+}
+
+namespace {
+
+// Notes every key that an object of the text holds twice, with the keys of the objects around it.
+class DuplicateKeys {
+  public:
+    explicit DuplicateKeys(std::vector<std::string> &duplicates) : duplicates_(duplicates) {}
+
+    bool operator()(int, json::parse_event_t event, json &parsed) {
+        switch (event) {
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start:
+            open_.push_back({event == json::parse_event_t::object_start, {}, {}});
+            break;
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+            if (!open_.empty())
+                open_.pop_back();
+            break;
+        case json::parse_event_t::key:
+            if (!open_.empty() && parsed.is_string()) {
+                Level &level = open_.back();
+                level.key = parsed.get<std::string>();
+                if (!level.keys.insert(level.key).second)
+                    duplicates_.push_back("field '" + Path() + "' is given twice");
+            }
+            break;
+        case json::parse_event_t::value:
+            break;
+        }
+        return true;
+    }
+
+  private:
+    struct Level {
+        bool object;
+        std::set<std::string> keys;
+        std::string key; // the last key read in this object
+    };
+
+    std::string Path() const {
+        std::string path;
+        for (const Level &level : open_)
+            if (level.object)
+                path += (path.empty() ? "" : ".") + level.key;
+        return path;
+    }
+
+    std::vector<std::string> &duplicates_;
+    std::vector<Level> open_;
+};
+
+// The reason of a parse error without the library's prefix: what follows "parse error at line L,
+// column C: " or "parse error: ".
+std::string ParseErrorReason(const std::string &what) {
+    const std::string::size_type at = what.find("parse error");
+    if (at == std::string::npos)
+        return what;
+    const std::string::size_type colon = what.find(": ", at);
+    return colon == std::string::npos ? what.substr(at) : what.substr(colon + 2);
+}
+
+} // namespace
+
+bool ParseParameterFileText(const std::string &text, json &out, std::string &syntaxError,
+                            std::vector<std::string> &duplicates) {
+    try {
+        out = json::parse(text, DuplicateKeys(duplicates));
+        return true;
+    } catch (const json::parse_error &e) {
+        // byte is the position of the character that broke the text, counted from 1.
+        const std::size_t end = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        std::size_t line = 1, lineStart = 0;
+        for (std::size_t i = 0; i < end; ++i)
+            if (text[i] == '\n') {
+                ++line;
+                lineStart = i + 1;
+            }
+        syntaxError = "line " + std::to_string(line) + ", column " + std::to_string(end - lineStart + 1) +
+                      ": " + ParseErrorReason(e.what());
+        return false;
+    }
 }
 
 std::string UtcTimestampNow() {

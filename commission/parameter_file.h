@@ -5,6 +5,7 @@
 //   {
 //     "formatVersion": 2,                   this layout; 1 (no registers) and files without it load too
 //     "slave": 1,                           the slave address the parameters were read from
+//     "port": "COM3",                       the line they were read on, as it was named (optional)
 //     "readAt": "2024-05-01T12:34:56Z",     when they were read, ISO 8601 UTC
 //     "deviceAddr": "1",                    3000       these ten are the form's texts: strings, or
 //     "indexer": "16",                      3001       JSON numbers taken as their decimal text
@@ -24,7 +25,9 @@
 //     "registers": { "3000": "0x0001", ... } the raw words of the four read blocks (commission/raw_words.h)
 //   }
 //
-// slave and readAt are for the reader: a save goes to the --slave address, whatever the file says.
+// slave, port and readAt are for the reader: a save goes to the --slave address on the --port line,
+// whatever the file says (a caller warns when they differ). A key given twice in one object is refused,
+// since JSON would quietly take the last one.
 // Every field of the ten and of workMode is required; unknown fields are refused. Texts of integer fields
 // must be whole numbers, texts of rpm and percent fields decimal numbers; in a file with registers, a
 // text that shows what its words show is taken as it is (a drive's NaN shows "nan"), since a save writes
@@ -51,14 +54,23 @@ constexpr int kParameterFileVersion = 2;
 constexpr const char *kLowLevel = "low";
 constexpr const char *kHighLevel = "high";
 
-// The file's object for a form read from slave at readAt (ISO 8601 UTC), with the raw words when given.
-nlohmann::json ParameterFileJson(const ParameterForm &form, std::uint8_t slave, const std::string &readAt,
-                                 const RegisterWords *words = nullptr);
+// The file's object for a form read from slave on the line named port (no "port" field when empty) at
+// readAt (ISO 8601 UTC), with the raw words when given.
+nlohmann::json ParameterFileJson(const ParameterForm &form, std::uint8_t slave, const std::string &port,
+                                 const std::string &readAt, const RegisterWords *words = nullptr);
+
+// Parses the text of a parameter file into out. Returns false with syntaxError set to where and why the
+// text is no JSON ("line 3, column 6: syntax error while parsing object separator - unexpected number
+// literal; expected ':'"). Every key an object holds more than once adds a problem to duplicates
+// ("field 'indexer' is given twice", "field 'workMode.upSwitch' is given twice").
+bool ParseParameterFileText(const std::string &text, nlohmann::json &out, std::string &syntaxError,
+                            std::vector<std::string> &duplicates);
 
 // What a file told besides the form.
 struct ParameterFileInfo {
     int version = 0; // 0 for a file without formatVersion
     std::optional<int> slave;
+    std::string port; // the line the file was read on; empty when it does not say
     std::string readAt;
     std::optional<RegisterWords> registers; // the raw words, when the file has them
 };

@@ -22,7 +22,7 @@ bool SameForm(const ParameterForm &a, const ParameterForm &b) {
 }
 
 void CheckRoundTrip(const ParameterForm &form, ValueChecks checks) {
-    const nlohmann::json written = ParameterFileJson(form, 1, "2024-05-01T12:34:56Z");
+    const nlohmann::json written = ParameterFileJson(form, 1, "COM1", "2024-05-01T12:34:56Z");
     const nlohmann::json reread = nlohmann::json::parse(written.dump(2), nullptr, false);
     ParameterForm again;
     ParameterFileInfo info;

@@ -48,10 +48,33 @@ TEST_P(SaveStopTest, TheTraceNamesTheStepsAndTheBackup) {
         std::regex("error: interrupted by " + signal +
                    " during the save: steps 1 to [34] were written \\(device address, step subdivision, "
                    "work mode(, baud rate)?\\); nothing was stored in flash: the drive holds them until "
-                   "it restarts; backup: .*/slave1-\\d{8}T\\d{6}Z\\.json\n")))
+                   "it restarts; backup: .*/slave1-dev_pts_\\d+-\\d{8}T\\d{6}Z\\.json\n")))
         << run.err;
     EXPECT_EQ(run.out.find("[6/12]"), std::string::npos) << run.out;
     EXPECT_FALSE(std::filesystem::exists(dir.File("flash.json"))) << "no store command reached the drive";
+}
+
+// A signal that comes once the drive has confirmed the store in flash (the save then only waits out its
+// last pause) cuts nothing short: the save is reported done, exit 0, with a note of the signal.
+TEST_P(SaveStopTest, ASignalAfterTheStoreIsANote) {
+    ScratchDir dir;
+    CliProcess cli{dir};
+    SimProcess sim({"--state", dir.File("flash.json")});
+    const CliRun read = cli.Run({"--port", sim.devicePath(), "read", "--json"});
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    std::ofstream(dir.File("form.json")) << read.out;
+
+    const pid_t pid = cli.Start({"--port", sim.devicePath(), "save", dir.File("form.json")});
+    ASSERT_GT(pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(dir.File("flash.json")) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ::kill(pid, GetParam().signal);
+    const CliRun run = cli.Finish(pid);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("[12/12]"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, std::string("note: ") + GetParam().name +
+                           " came after the drive confirmed the store in flash: the save is complete\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SaveStopTest,

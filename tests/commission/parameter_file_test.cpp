@@ -44,18 +44,69 @@ TEST(ParameterFile, WrittenFileCarriesVersionSlaveAndTimeAndLoadsBack) {
     ParameterForm read;
     ParameterFileInfo ignored;
     ASSERT_TRUE(FormFromParameterFile(LegacyFile(), ValueChecks::kSave, read, ignored).empty());
-    const json file = ParameterFileJson(read, 7, "2024-05-01T12:34:56Z");
+    const json file = ParameterFileJson(read, 7, "COM3", "2024-05-01T12:34:56Z");
     EXPECT_EQ(file["formatVersion"], kParameterFileVersion);
     EXPECT_EQ(file["slave"], 7);
     EXPECT_EQ(file["readAt"], "2024-05-01T12:34:56Z");
+    EXPECT_EQ(file["port"], "COM3");
+    EXPECT_FALSE(ParameterFileJson(read, 7, "", "2024-05-01T12:34:56Z").contains("port"));
     ParameterForm again;
     ParameterFileInfo info;
     EXPECT_TRUE(FormFromParameterFile(file, ValueChecks::kSave, again, info).empty());
     EXPECT_EQ(info.version, kParameterFileVersion);
     EXPECT_EQ(info.slave, 7);
     EXPECT_EQ(info.readAt, "2024-05-01T12:34:56Z");
+    EXPECT_EQ(info.port, "COM3");
     EXPECT_TRUE(CompareForms(read, again).empty());
 }
+
+// JSON takes the last of two equal keys; a parameter file must not hide a second value that way.
+TEST(ParameterFileText, RefusesEveryKeyGivenTwice) {
+    const std::string text = R"({"indexer": "16", "runRpm": "1", "indexer": "32",
+      "workMode": {"upSwitch": "high", "upSwitch": "low"},
+      "registers": {"3000": "0x0001", "3000": "0x0002"}, "list": [{"a": 1}, {"a": 2}]})";
+    json in;
+    std::string syntaxError;
+    std::vector<std::string> duplicates;
+    ASSERT_TRUE(ParseParameterFileText(text, in, syntaxError, duplicates)) << syntaxError;
+    EXPECT_EQ(duplicates, (std::vector<std::string>{"field 'indexer' is given twice",
+                                                    "field 'workMode.upSwitch' is given twice",
+                                                    "field 'registers.3000' is given twice"}));
+    duplicates.clear();
+    ASSERT_TRUE(ParseParameterFileText(LegacyFile().dump(2), in, syntaxError, duplicates));
+    EXPECT_TRUE(duplicates.empty());
+    EXPECT_EQ(in, LegacyFile());
+}
+
+struct SyntaxCase {
+    const char *text;
+    const char *error;
+};
+
+class ParameterFileSyntax : public ::testing::TestWithParam<SyntaxCase> {};
+
+// A text that is no JSON says where it breaks and why.
+TEST_P(ParameterFileSyntax, NamesLineColumnAndReason) {
+    json in;
+    std::string syntaxError;
+    std::vector<std::string> duplicates;
+    EXPECT_FALSE(ParseParameterFileText(GetParam().text, in, syntaxError, duplicates));
+    EXPECT_EQ(syntaxError, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParameterFileSyntax,
+    ::testing::Values(
+        SyntaxCase{"{\n  \"indexer\": \"16\",\n  \"runRpm\" \"1\"\n}",
+                   "line 3, column 14: syntax error while parsing object separator - unexpected string "
+                   "literal; expected ':'"},
+        SyntaxCase{"{\"indexer\": \"16\",}",
+                   "line 1, column 18: syntax error while parsing object key - unexpected '}'; expected string "
+                   "literal"},
+        SyntaxCase{"", "line 1, column 1: syntax error while parsing value - unexpected end of input; expected "
+                       "'[', '{', or a literal"},
+        SyntaxCase{"{\"a\": 1}\n{", "line 2, column 1: syntax error while parsing value - unexpected '{'; "
+                                   "expected end of input"}));
 
 TEST(ParameterFile, ReportsEveryProblemAtOnce) {
     json file = LegacyFile();

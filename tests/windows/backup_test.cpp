@@ -62,14 +62,14 @@ TEST(WindowsBackup, MakesTheFoldersAndNeverOverwrites) {
     TempFolder dir;
     const std::string folder = dir.Sub("state\\vexlortool\\backups");
     std::string error;
-    const std::string first = WriteBackupFile(folder, 3, "20240501T123456Z", "first\n", error);
-    ASSERT_EQ(first, folder + "\\slave3-20240501T123456Z.json") << error;
-    const std::string second = WriteBackupFile(folder, 3, "20240501T123456Z", "second\n", error);
-    ASSERT_EQ(second, folder + "\\slave3-20240501T123456Z-1.json") << error;
+    const std::string first = WriteBackupFile(folder, BackupOrigin{3, "COM3", "20240501T123456Z"}, "first\n", error);
+    ASSERT_EQ(first, folder + "\\slave3-COM3-20240501T123456Z.json") << error;
+    const std::string second = WriteBackupFile(folder, BackupOrigin{3, "COM3", "20240501T123456Z"}, "second\n", error);
+    ASSERT_EQ(second, folder + "\\slave3-COM3-20240501T123456Z-1.json") << error;
     EXPECT_EQ(WholeFile(first), "first\n");
     EXPECT_EQ(WholeFile(second), "second\n");
     EXPECT_EQ(Names(folder),
-              (std::vector<std::string>{"slave3-20240501T123456Z-1.json", "slave3-20240501T123456Z.json"}));
+              (std::vector<std::string>{"slave3-COM3-20240501T123456Z-1.json", "slave3-COM3-20240501T123456Z.json"}));
 }
 
 TEST(WindowsBackup, ReportsAFolderItCannotMake) {
@@ -77,9 +77,9 @@ TEST(WindowsBackup, ReportsAFolderItCannotMake) {
     const std::string plain = dir.Sub("plain");
     std::ofstream(plain) << "x";
     std::string error;
-    EXPECT_EQ(WriteBackupFile(plain + "\\backups", 1, "20240501T123456Z", "x", error), "");
+    EXPECT_EQ(WriteBackupFile(plain + "\\backups", BackupOrigin{1, "COM3", "20240501T123456Z"}, "x", error), "");
     EXPECT_NE(error, "");
-    EXPECT_EQ(WriteBackupFile("", 1, "20240501T123456Z", "x", error), "");
+    EXPECT_EQ(WriteBackupFile("", BackupOrigin{1, "COM3", "20240501T123456Z"}, "x", error), "");
     EXPECT_NE(error, "");
 }
 
