@@ -141,6 +141,15 @@ TEST_F(SimDriveLine, ABroadcastReachesEveryDriveAndNoneAnswers) {
     EXPECT_EQ(SimCounter(stats, "answered"), 3) << stats;
 }
 
+TEST_F(SimDriveLine, PacingActsOnEveryDriveOfTheLine) {
+    SimProcess sim({"--slave", "1-2", "--pace", "--baud", "2400"});
+    LibmodbusMaster m(sim.devicePath(), 2, 3000, 2400);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(m.Read(3000, 40).size(), 40u) << modbus_strerror(m.error);
+    // 85 reply bytes x 10 bits at 2400 bit/s: 354 ms
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(330));
+}
+
 TEST_F(SimDriveLine, ModbusTcpUnitIdsReachTheirOwnDrives) {
     SimProcess sim({"--slave", "4,9", "--mbtcp", "0"});
     const std::string bound = sim.devicePath();
