@@ -45,16 +45,16 @@ CTrafficWnd::CTrafficWnd() : MonitorWindow(TrafficTemplate()) {
 CTrafficWnd::~CTrafficWnd() {
     DestroyWindow();
     // The tap goes with the window object; whatever it stood in front of takes over again.
-    if (m_tap && &CurrentSerialBackend() == m_tap.get())
-        SetSerialBackend(m_wrapped);
+    if (m_tap && &CurrentLineBackend() == m_tap.get())
+        SetLineBackend(m_wrapped);
 }
 
 void CTrafficWnd::StartRecording() {
     if (m_tap)
         return;
-    m_wrapped = &CurrentSerialBackend();
+    m_wrapped = &CurrentLineBackend();
     m_tap = std::make_unique<TrafficTap>(*m_wrapped, m_rows);
-    SetSerialBackend(m_tap.get());
+    SetLineBackend(m_tap.get());
 }
 
 void CTrafficWnd::Open() {

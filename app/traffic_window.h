@@ -61,7 +61,7 @@ class CTrafficWnd : public MonitorWindow {
     void ShowState();
     TrafficRows m_rows;
     std::unique_ptr<TrafficTap> m_tap;
-    SerialBackend *m_wrapped = nullptr; // the backend the tap stands in front of
+    LineBackend *m_wrapped = nullptr; // the backend the tap stands in front of
     std::size_t m_shownGeneration = static_cast<std::size_t>(-1);
 };
 

@@ -12,8 +12,8 @@
 #include "app/trend_window.h"
 #include "modbus/traffic_tap.h"
 #include "modbus/transactions.h"
+#include "serial/line_backend.h"
 #include "serial/port_table.h"
-#include "serial/serial_backend.h"
 #include "tests/support/sim_process.h"
 #include "ui/application.h"
 #include "ui/canvas.h"
@@ -110,10 +110,10 @@ class Line {
 
 void RunPolls(benchmark::State &state, bool tapped) {
     vexlor::app::TrafficRows rows;
-    vexlor::SerialBackend &platform = vexlor::CurrentSerialBackend();
+    vexlor::LineBackend &platform = vexlor::CurrentLineBackend();
     vexlor::TrafficTap tap(platform, rows);
     if (tapped)
-        vexlor::SetSerialBackend(&tap);
+        vexlor::SetLineBackend(&tap);
     Line line;
     if (tapped) // rows full from the start: every frame pushes the oldest out
         while (rows.Size() < vexlor::app::kMaxTrafficRows)
@@ -123,7 +123,7 @@ void RunPolls(benchmark::State &state, bool tapped) {
             state.SkipWithError(("poll failed: slot " + std::to_string(line.slot()) + ", status " +
                                  std::to_string(line.last()))
                                     .c_str());
-    vexlor::SetSerialBackend(nullptr);
+    vexlor::SetLineBackend(nullptr);
     state.counters["rows"] = static_cast<double>(rows.Size());
 }
 

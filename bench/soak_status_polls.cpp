@@ -8,8 +8,8 @@
 #include "bench/bench_support.h"
 #include "drive/drive_status.h"
 #include "modbus/crc16.h"
+#include "serial/line_backend.h"
 #include "serial/port_table.h"
-#include "serial/serial_backend.h"
 #include "tests/support/sim_process.h"
 
 #include <unistd.h>
@@ -27,10 +27,10 @@ using namespace vexlor;
 constexpr int kReplyBytes = 21; // 8 registers from 1000
 
 // The platform's backend, with a copy of what the last read received.
-class RecordingBackend : public SerialBackend {
+class RecordingBackend : public LineBackend {
   public:
-    explicit RecordingBackend(SerialBackend &inner) : inner_(inner) {}
-    PortHandle Open(const std::string &path, int baud) override { return inner_.Open(path, baud); }
+    explicit RecordingBackend(LineBackend &inner) : inner_(inner) {}
+    LineOpenResult Open(const PortTextTarget &line, int baud) override { return inner_.Open(line, baud); }
     bool Close(PortHandle h) override { return inner_.Close(h); }
     int Write(PortHandle h, const std::uint8_t *data, int length) override {
         return inner_.Write(h, data, length);
@@ -46,7 +46,7 @@ class RecordingBackend : public SerialBackend {
     std::array<std::uint8_t, kReplyBytes> last{};
 
   private:
-    SerialBackend &inner_;
+    LineBackend &inner_;
 };
 
 class QuietReporter : public Reporter {
@@ -88,8 +88,8 @@ int main(int argc, char **argv) {
 
     test::SimProcess sim(
         {"--seed", seed, "--fault", "short=1:p=" + pShort, "--fault", "badcrc:p=" + pBadCrc});
-    RecordingBackend backend(CurrentSerialBackend());
-    SetSerialBackend(&backend);
+    RecordingBackend backend(CurrentLineBackend());
+    SetLineBackend(&backend);
     ResetPortTable();
     ModbusLine line;
     line.slot = OpenPortPath(sim.devicePath(), 115200, nullptr);
@@ -125,7 +125,7 @@ int main(int argc, char **argv) {
     const long rssEnd = bench::ResidentKiB(::getpid());
     const long simRssEnd = bench::ResidentKiB(sim.pid());
     ClosePort(line.slot);
-    SetSerialBackend(nullptr);
+    SetLineBackend(nullptr);
     sim.Stop();
     const std::string counters = sim.stderrText();
 

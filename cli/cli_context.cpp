@@ -12,13 +12,13 @@
 #include "serial/port_open_report.h"
 #include "serial/port_table.h"
 #include "serial/port_text.h"
-#include "serial/serial_backend.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 namespace vexlor::cli {
 
@@ -82,7 +82,7 @@ CliContext::~CliContext() {
     if (parent_)
         return; // the traffic log is the parent's
     if (log_) {
-        SetSerialBackend(nullptr);
+        SetLineBackend(nullptr);
         log_.reset();
     }
 }
@@ -90,14 +90,14 @@ CliContext::~CliContext() {
 bool CliContext::InstallLog() {
     if (parent_ || options.log.empty() || log_)
         return true;
-    auto log = std::make_unique<TrafficLog>(CurrentSerialBackend());
+    auto log = std::make_unique<TrafficLog>(CurrentLineBackend());
     std::string error;
     if (!log->OpenFile(options.log, error)) {
         Fail(kExitUsage, error);
         return false;
     }
     log_ = std::move(log);
-    SetSerialBackend(log_.get());
+    SetLineBackend(log_.get());
     return true;
 }
 
@@ -115,8 +115,15 @@ bool CliContext::OpenLine(int baud) {
     if (!InstallLog())
         return false;
     SetNetworkConnectTimeout(std::chrono::milliseconds(options.connectTimeoutMs));
-    const int slot = OpenPortByText(options.port, baud, nullptr);
-    const PortOpenReport &report = LastPortOpenReport();
+    std::string textError;
+    const std::optional<PortTextTarget> target = ParsePortText(options.port, &textError);
+    PortOpenResult opened;
+    opened.report.reason = PortOpenReason::kNoSuchPort;
+    opened.report.detail = textError;
+    if (target)
+        opened = vexlor::OpenLine(*target, baud, nullptr);
+    const int slot = opened.slot;
+    const PortOpenReport &report = opened.report;
     if (slot < 0) {
         const std::string reason = PortOpenFailureText(report);
         Fail(kExitDriveFailed,

@@ -33,7 +33,7 @@ class TrafficLogFile : public TrafficSink {
 class TrafficLog : private TrafficLogFile, public TrafficTap {
   public:
     // Wraps inner (which must outlive this object). Call OpenFile before installing it.
-    explicit TrafficLog(SerialBackend &inner) : TrafficTap(inner, static_cast<TrafficLogFile &>(*this)) {}
+    explicit TrafficLog(LineBackend &inner) : TrafficTap(inner, static_cast<TrafficLogFile &>(*this)) {}
     ~TrafficLog() override { Flush(); }
 
     // Opens path for appending (created with mode 0644; "-" for standard error). Returns false with

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     using namespace vexlor;
     static fuzz::ScriptedBackend backend;
     static int slot = [] {
-        SetSerialBackend(&backend);
+        SetLineBackend(&backend);
         ResetPortTable();
         return OpenPortPath("/fuzz", 9600, nullptr);
     }();

@@ -2,17 +2,17 @@
 // A serial backend that hands out given bytes as whatever the device "sends", for fuzzing the
 // transactions with arbitrary replies.
 
-#include "serial/serial_backend.h"
+#include "serial/line_backend.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace vexlor::fuzz {
 
-class ScriptedBackend : public SerialBackend {
+class ScriptedBackend : public LineBackend {
   public:
     void Feed(const std::uint8_t *data, std::size_t size);
-    PortHandle Open(const std::string &, int) override { return 1; }
+    LineOpenResult Open(const PortTextTarget &, int) override { return {1, {}}; }
     bool Close(PortHandle) override { return true; }
     int Write(PortHandle, const std::uint8_t *, int length) override { return length; }
     // Each read takes a length byte from the script, then up to that many (and up to count) bytes.

@@ -59,15 +59,16 @@ void TrafficTap::ReportDiscarded(PortHandle handle, const std::string &note) {
     x.reply.clear();
 }
 
-PortHandle TrafficTap::Open(const std::string &devicePath, int baudRate) {
-    const PortHandle handle = inner_.Open(devicePath, baudRate);
+LineOpenResult TrafficTap::Open(const PortTextTarget &line, int baudRate) {
+    LineOpenResult opened = inner_.Open(line, baudRate);
+    const PortHandle handle = opened.handle;
     const std::lock_guard<std::mutex> lock(mutex_);
     if (handle)
         exchanges_[handle] = Exchange{};
     Emit(Clock::now(), TrafficDirection::Note, {},
-         (handle ? "open " : "cannot open ") + devicePath + " at " + std::to_string(baudRate) + " bit/s",
+         (handle ? "open " : "cannot open ") + LineName(line) + " at " + std::to_string(baudRate) + " bit/s",
          handle == 0);
-    return handle;
+    return opened;
 }
 
 bool TrafficTap::Close(PortHandle handle) {

@@ -10,7 +10,7 @@
 // its own pending exchange, so lines used from several threads do not mix (the sink is called under the
 // tap's lock, one event at a time).
 
-#include "serial/serial_backend.h"
+#include "serial/line_backend.h"
 
 #include <chrono>
 #include <cstdint>
@@ -45,10 +45,10 @@ class TrafficSink {
     virtual void OnTraffic(const TrafficEvent &event) = 0;
 };
 
-class TrafficTap : public SerialBackend {
+class TrafficTap : public LineBackend {
   public:
     // Wraps inner; both inner and sink must outlive the tap.
-    TrafficTap(SerialBackend &inner, TrafficSink &sink) : inner_(inner), sink_(sink) {}
+    TrafficTap(LineBackend &inner, TrafficSink &sink) : inner_(inner), sink_(sink) {}
     TrafficTap(const TrafficTap &) = delete;
     TrafficTap &operator=(const TrafficTap &) = delete;
 
@@ -61,7 +61,7 @@ class TrafficTap : public SerialBackend {
     // last request is reported as a reply.
     void ReportDiscarded(PortHandle handle, const std::string &note);
 
-    PortHandle Open(const std::string &devicePath, int baudRate) override;
+    LineOpenResult Open(const PortTextTarget &line, int baudRate) override;
     bool Close(PortHandle handle) override;
     int Write(PortHandle handle, const std::uint8_t *data, int length) override;
     int Read(PortHandle handle, std::uint8_t *buffer, int count, int timeoutMs) override;
@@ -82,7 +82,7 @@ class TrafficTap : public SerialBackend {
     void FlushReply(Exchange &exchange); // with mutex_ held
     void Received(PortHandle handle, const std::uint8_t *buffer, int n);
 
-    SerialBackend &inner_;
+    LineBackend &inner_;
     TrafficSink &sink_;
     std::mutex mutex_;
     std::map<PortHandle, Exchange> exchanges_;

@@ -1,9 +1,68 @@
 // ConnectTcp on every platform: the name look-up within the deadline, then each address in turn, with
 // the system calls from net_connect.h.
 #include "serial/net_connect.h"
-#include "serial/net_resolve.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
 
 namespace vexlor::net {
+namespace {
+
+// Runs lookUp() (returning a Result) on a helper thread; returns its result, or nothing when deadline
+// passed first. The system's resolver blocks for as long as it likes, so a look-up still running at the
+// deadline is abandoned (the thread ends on its own and drops its result).
+template <typename Result, typename LookUp>
+std::optional<Result> LookUpBefore(Clock::time_point deadline, LookUp lookUp) {
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::optional<Result> result;
+    };
+    auto shared = std::make_shared<Shared>();
+    std::thread([shared, lookUp = std::move(lookUp)]() mutable {
+        Result result = lookUp();
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->result = std::move(result);
+        shared->done.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    shared->done.wait_until(lock, deadline, [&] { return shared->result.has_value(); });
+    return std::move(shared->result);
+}
+
+std::string TimedOutText(Clock::duration allowed) {
+    return "timed out after " +
+           std::to_string(std::chrono::round<std::chrono::milliseconds>(allowed).count()) + " ms";
+}
+
+const char *ProblemText(platform::LookUpProblem problem) {
+    switch (problem) {
+    case platform::LookUpProblem::kHostNotFound:
+        return "host not found";
+    case platform::LookUpProblem::kNoAddress:
+        return "the name has no address";
+    case platform::LookUpProblem::kTryAgain:
+        return "the name server did not answer; try again";
+    case platform::LookUpProblem::kResolverFailed:
+        return "the name server failed";
+    case platform::LookUpProblem::kNone:
+    case platform::LookUpProblem::kOther:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string LookUpFailureText(const std::string &host, const platform::LookUpResult &result) {
+    const char *text = ProblemText(result.problem);
+    const std::string why = text ? text : result.systemText;
+    return "unknown host " + host + (why.empty() ? "" : " (" + why + ")");
+}
 
 ConnectOutcome ConnectTcp(const std::string &host, int port, Clock::time_point deadline) {
     const auto allowed = deadline - Clock::now();
@@ -22,7 +81,7 @@ ConnectOutcome ConnectTcp(const std::string &host, int port, Clock::time_point d
         return outcome;
     }
     if (found->addresses.empty()) {
-        outcome.reason = found->reason.empty() ? "unknown host " + host : found->reason;
+        outcome.reason = LookUpFailureText(host, *found);
         return outcome;
     }
     for (const platform::Address &address : found->addresses) {

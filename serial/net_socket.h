@@ -15,7 +15,8 @@ constexpr SocketId kNoSocket = -1;
 
 struct ConnectOutcome {
     SocketId socket = kNoSocket; // connected, non-blocking, Nagle off; kNoSocket on failure
-    std::string reason; // on failure: "connection refused", "unknown host gw", "timed out after 3000 ms"
+    std::string reason;          // on failure: "connection refused", "unknown host gw (host not found)",
+                                 // "timed out after 3000 ms"
 };
 
 // Resolves host (a name, an IPv4 or an IPv6 address) and connects to port, trying each address the

@@ -80,6 +80,28 @@ bool IsNumericHost(const std::string &host) {
     return true;
 }
 
+LookUpProblem LookUpProblemOf(int code) {
+    switch (code) {
+    case 0:
+        return LookUpProblem::kNone;
+    case EAI_NONAME:
+        return LookUpProblem::kHostNotFound;
+#ifdef EAI_NODATA
+    case EAI_NODATA:
+#endif
+#ifdef EAI_ADDRFAMILY
+    case EAI_ADDRFAMILY:
+#endif
+        return LookUpProblem::kNoAddress;
+    case EAI_AGAIN:
+        return LookUpProblem::kTryAgain;
+    case EAI_FAIL:
+        return LookUpProblem::kResolverFailed;
+    default:
+        return LookUpProblem::kOther;
+    }
+}
+
 LookUpResult LookUp(const std::string &host, int port) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -90,7 +112,8 @@ LookUpResult LookUp(const std::string &host, int port) {
     const int rc = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list);
     LookUpResult result;
     if (rc != 0) {
-        result.reason = "unknown host " + host + " (" + ::gai_strerror(rc) + ")";
+        result.problem = LookUpProblemOf(rc);
+        result.systemText = rc == EAI_SYSTEM ? std::strerror(errno) : ::gai_strerror(rc);
         return result;
     }
     for (const addrinfo *a = list; a; a = a->ai_next) {

@@ -124,6 +124,23 @@ bool IsNumericHost(const std::string &host) {
     return true;
 }
 
+LookUpProblem LookUpProblemOf(int code) {
+    switch (code) {
+    case 0:
+        return LookUpProblem::kNone;
+    case WSAHOST_NOT_FOUND:
+        return LookUpProblem::kHostNotFound;
+    case WSANO_DATA:
+        return LookUpProblem::kNoAddress;
+    case WSATRY_AGAIN:
+        return LookUpProblem::kTryAgain;
+    case WSANO_RECOVERY:
+        return LookUpProblem::kResolverFailed;
+    default:
+        return LookUpProblem::kOther;
+    }
+}
+
 LookUpResult LookUp(const std::string &host, int port) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -134,7 +151,8 @@ LookUpResult LookUp(const std::string &host, int port) {
     const int rc = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list);
     LookUpResult result;
     if (rc != 0) {
-        result.reason = "unknown host " + host + " (error " + std::to_string(rc) + ")";
+        result.problem = LookUpProblemOf(rc);
+        result.systemText = "error " + std::to_string(rc);
         return result;
     }
     for (const addrinfo *a = list; a; a = a->ai_next) {

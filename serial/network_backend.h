@@ -1,6 +1,6 @@
 #pragma once
-// Network lines behind the serial backend seam: the port table opens "tcp://HOST:PORT" and
-// "mbtcp://HOST:PORT" (serial/port_text.h) like a device, and the transactions above see the same
+// Network lines behind the line backend seam: the port table opens "tcp://HOST:PORT" and
+// "mbtcp://HOST:PORT" (serial/port_text.h) as it opens a device, and the transactions above see the same
 // blocking Write and timed Read as on a serial line. Nothing above serial/ knows the difference.
 //
 //   tcp://    RTU frames as they are over one TCP connection (a transparent gateway).
@@ -15,7 +15,7 @@
 //             step: what is pending is dropped and the connection is closed.
 //
 // Open connects at once, within the connect time-out (default 3 s); a refused, unreachable or unknown
-// host fails the open, and the port open report (serial/port_open_report.h) says why (kNetwork with
+// host fails the open, and the open's report (serial/port_open_report.h) says why (kNetwork with
 // the system's words: "connection refused", "timed out after 3000 ms"). No wait is longer than the
 // time-out.
 //
@@ -28,11 +28,9 @@
 // fails the write fails (the port table shows its write-error message) and the line stays down until
 // the next request tries again.
 
-#include "serial/serial_backend.h"
+#include "serial/line_backend.h"
 
 #include <chrono>
-#include <string>
-#include <string_view>
 
 namespace vexlor {
 
@@ -53,12 +51,10 @@ constexpr std::chrono::milliseconds kTcpSendStallLimit{2000};
 void SetNetworkConnectTimeout(std::chrono::milliseconds timeout);
 std::chrono::milliseconds NetworkConnectTimeout();
 
-// Whether a device path given to the backend names a network line (tcp:// or mbtcp://).
-bool IsNetworkPortText(std::string_view path);
-
-// The backend of the network lines. Its handles never collide with a device backend's handles (they
-// start at kFirstNetworkHandle), so the platform backend can route each call by its handle.
-SerialBackend &NetworkSerialBackend();
+// The backend of the network lines; it opens targets of the two network kinds only. Its handles never
+// collide with a device backend's handles (they start at kFirstNetworkHandle), so the platform backend
+// can route each call by its handle.
+LineBackend &NetworkLineBackend();
 constexpr PortHandle kFirstNetworkHandle = PortHandle(1) << 30;
 bool IsNetworkHandle(PortHandle handle);
 

@@ -1,5 +1,8 @@
 #include "serial/port_device_info.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +57,8 @@ PortDeviceInfo QueryPortDevice(const std::string &devicePath) {
     const fs::path driver = fs::read_symlink(device / "driver", ec);
     if (!ec)
         info.driver = driver.filename().string();
+    info.uartType = Attribute(entry / "type");
+    ec.clear();
     // A USB adapter: the interface's parent (or an ancestor) is the USB device with its IDs. The walk
     // stops at the sysfs root.
     const fs::path root = fs::canonical(SysRoot(), ec);
@@ -71,4 +76,35 @@ PortDeviceInfo QueryPortDevice(const std::string &devicePath) {
     return info;
 }
 
+namespace posix {
+
+bool ShowsRealUart(const std::string &devicePath) {
+    const fs::path entry = SysRoot() / "class" / "tty" / fs::path(devicePath).filename();
+    std::error_code ec;
+    if (!fs::exists(entry / "device", ec))
+        return false; // a tty without hardware
+    const std::string type = Attribute(entry / "type");
+    if (!type.empty())
+        return type.find_first_not_of('0') != std::string::npos;
+    return fs::exists(entry / "device" / "driver", ec);
+}
+
+bool IsTerminalDevice(const std::string &path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode))
+        return false;
+    // Unix98 pseudo-terminal slaves: majors 136 to 143 (not in sysfs).
+    constexpr unsigned kFirstPtyMajor = 136;
+    constexpr unsigned kPtyMajors = 8;
+    const unsigned major = ::major(st.st_rdev);
+    if (major >= kFirstPtyMajor && major < kFirstPtyMajor + kPtyMajors)
+        return true;
+    const fs::path entry =
+        SysRoot() / "dev" / "char" / (std::to_string(major) + ":" + std::to_string(::minor(st.st_rdev)));
+    std::error_code ec;
+    const fs::path subsystem = fs::read_symlink(entry / "subsystem", ec);
+    return !ec && subsystem.filename() == "tty";
+}
+
+} // namespace posix
 } // namespace vexlor

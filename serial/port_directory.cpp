@@ -1,12 +1,9 @@
 #include "serial/port_directory.h"
 
 #include "common/port_folder.h"
-#include "serial/posix_uart_probe.h"
+#include "serial/port_device_info.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,21 +38,6 @@ bool EntryExists(const std::string &path) {
 bool TargetExists(const std::string &path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
-}
-
-// Whether a present device is a terminal: a character device that says so when opened without
-// waiting. One that another program holds (busy) or that the user may not open counts as one: only
-// its opener can tell, and the open then names the reason.
-bool IsTerminalDevice(const std::string &path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode))
-        return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == EBUSY || errno == EACCES || errno == EPERM;
-    const bool terminal = ::isatty(fd) == 1;
-    ::close(fd);
-    return terminal;
 }
 
 // The device a port link names: its target (relative targets taken from the link's folder), or the
@@ -99,7 +81,7 @@ std::vector<std::string> NumberedDevices(const std::string &prefix) {
 }
 
 // The serial devices present in COM order, the first `wanted` of them at most: USB adapters, then
-// on-board UARTs. The UARTs are probed only as far as needed, as probing opens each device.
+// on-board UARTs that sysfs shows a UART behind. Nothing is opened.
 std::vector<std::string> DevicesInComOrder(std::size_t wanted) {
     std::vector<std::string> devices = NumberedDevices("ttyUSB");
     for (std::string &acm : NumberedDevices("ttyACM"))
@@ -107,7 +89,7 @@ std::vector<std::string> DevicesInComOrder(std::size_t wanted) {
     for (const std::string &uart : NumberedDevices("ttyS")) {
         if (devices.size() >= wanted)
             break;
-        if (posix::ReportsRealUart(uart))
+        if (posix::ShowsRealUart(uart))
             devices.push_back(uart);
     }
     if (devices.size() > wanted)
@@ -142,7 +124,7 @@ std::vector<PortListing> ListComPorts(int maxNumber) {
             entry.device = LinkTarget(link);
             entry.present = TargetExists(link);
             entry.linked = true;
-            entry.serial = entry.present && IsTerminalDevice(link);
+            entry.serial = entry.present && posix::IsTerminalDevice(link);
         } else if (static_cast<std::size_t>(n) <= devices.size()) {
             entry.device = devices[static_cast<std::size_t>(n) - 1];
             entry.present = true;

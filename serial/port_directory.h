@@ -4,14 +4,19 @@
 // 1. A link named COMn in the user's port folder wins: $XDG_CONFIG_HOME/vexlortool/ports/COMn
 //    (default ~/.config/vexlortool/ports/COMn). The simulator publishes itself there.
 // 2. Otherwise COMn is the n-th serial device present: USB adapters first (/dev/ttyUSB*, then
-//    /dev/ttyACM*, each in numeric order), then on-board UARTs (/dev/ttyS* that report a real UART).
+//    /dev/ttyACM*, each in numeric order), then on-board UARTs (/dev/ttyS* that sysfs shows a real UART
+//    behind, serial/port_device_info.h).
 //
-// The device folder and the port folder can be replaced for tests through the environment:
-// VEXLOR_DEV_DIR (default /dev) and VEXLOR_PORTS_DIR (default as above).
+// Neither resolving COMn nor listing the table opens any device: opening a serial port raises DTR and
+// RTS, which can key an RS-485 adapter's transmitter. Only the port a command uses is opened.
+//
+// The device folder, the port folder and the sysfs root can be replaced for tests through the
+// environment: VEXLOR_DEV_DIR (default /dev), VEXLOR_PORTS_DIR (default as above), VEXLOR_SYS_DIR
+// (default /sys).
 //
 // On Windows (port_directory_win32.cpp) COMn is the system's device \\.\COMn, there is no port folder
-// (PortLinkFolder is empty), and a listed COM is present when the system knows its name or an open
-// without read or write access finds it (Wine's dosdevices links).
+// (PortLinkFolder is empty), and a listed COM is present when the system knows its name (under Wine,
+// which does not list its dosdevices links by name, when an open without access finds it).
 
 #include <string>
 #include <string_view>

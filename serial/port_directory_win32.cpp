@@ -17,9 +17,18 @@ bool DeviceListed(int n) {
            ::GetLastError() == ERROR_INSUFFICIENT_BUFFER;
 }
 
-// A device the name list does not show can still be there (Wine's dosdevices links): an open without
-// read or write access finds it without touching the line; one that is in use counts as present too.
-bool DeviceAnswersOpen(int n) {
+// Wine does not list its dosdevices links (com8 -> a Unix device) by name; there only, a device that
+// the name list does not show is looked for with an open without read or write access. Windows lists
+// every COM port by name, so no port of a Windows machine is opened to list it (an open raises DTR
+// and RTS on a real port).
+bool RunningUnderWine() {
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+bool WineDeviceAnswersOpen(int n) {
+    if (!RunningUnderWine())
+        return false;
     const std::wstring path = L"\\\\.\\COM" + std::to_wstring(n);
     const HANDLE device = ::CreateFileW(path.c_str(), 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (device == INVALID_HANDLE_VALUE)
@@ -44,7 +53,7 @@ std::vector<PortListing> ListComPorts(int maxNumber) {
     std::vector<PortListing> table;
     for (int n = 1; n <= maxNumber; ++n)
         table.push_back(
-            PortListing{n, ResolveComPort(n), DeviceListed(n) || DeviceAnswersOpen(n), false, true});
+            PortListing{n, ResolveComPort(n), DeviceListed(n) || WineDeviceAnswersOpen(n), false, true});
     return table;
 }
 

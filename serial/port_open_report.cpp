@@ -3,8 +3,6 @@
 namespace vexlor {
 namespace {
 
-thread_local PortOpenReport t_report;
-
 // "COM3 is /dev/ttyUSB0" for a COM port, the device path otherwise.
 std::string DeviceName(const PortOpenReport &r) {
     const std::string target = LinkTargetText(r.device);
@@ -18,38 +16,13 @@ std::string ErrorNumber(const PortOpenReport &r) {
                : "";
 }
 
-std::string PermissionHint(const PortOpenReport &r) {
-    const std::string group = DeviceGroupName(r.device);
-    const std::string name = group.empty() ? "dialout" : group;
-    return ": join the group '" + name + "' that owns it (sudo usermod -aG " + name +
-           " $USER, then log in again) or give the device a udev rule";
+// ": " and the advice, or nothing where the platform has none.
+std::string PermissionAdviceAfter(const std::string &device) {
+    const std::string advice = PermissionAdvice(device);
+    return advice.empty() ? "" : ": " + advice;
 }
 
 } // namespace
-
-const PortOpenReport &LastPortOpenReport() {
-    return t_report;
-}
-
-void BeginPortOpenReport(const std::string &device, int comNumber) {
-    t_report = PortOpenReport{};
-    t_report.device = device;
-    t_report.comNumber = comNumber;
-}
-
-void NoteOpenFailure(PortOpenReason reason, int systemError, const std::string &detail) {
-    t_report.reason = reason;
-    t_report.systemError = systemError;
-    t_report.detail = detail;
-}
-
-void NoteSpeedRefused() {
-    t_report.speedRefused = true;
-}
-
-void NoteTableOpenFailure(PortOpenReason reason) {
-    t_report.reason = reason;
-}
 
 std::string PortOpenFailureText(const PortOpenReport &r) {
     const std::string extra = r.detail.empty() ? "" : " (" + r.detail + ")";
@@ -61,11 +34,11 @@ std::string PortOpenFailureText(const PortOpenReport &r) {
     case PortOpenReason::kNoSuchPort:
         return r.comNumber > 0 ? "COM" + std::to_string(r.comNumber) +
                                      " maps to no serial device of this machine (vexlorctl ports lists them)"
-                               : "the text names no port";
+                               : "the text names no port" + extra;
     case PortOpenReason::kNoSuchDevice:
         return DeviceName(r) + ": no such device" + ErrorNumber(r) + extra;
     case PortOpenReason::kPermissionDenied:
-        return DeviceName(r) + ": permission denied" + ErrorNumber(r) + PermissionHint(r);
+        return DeviceName(r) + ": permission denied" + ErrorNumber(r) + PermissionAdviceAfter(r.device);
     case PortOpenReason::kBusy: {
         const std::string holder = DeviceHolderText(r.device);
         return DeviceName(r) + " is busy: " + (holder.empty() ? "another program" : holder) + " holds it" +

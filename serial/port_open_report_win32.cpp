@@ -1,4 +1,4 @@
-// The Windows parts of the open report: system error texts; COM devices have no owning group.
+// The Windows parts of the open report: system error texts; COM devices have no per-user rights.
 #include "serial/port_open_report.h"
 
 #include <windows.h>
@@ -15,7 +15,7 @@ std::string SystemErrorText(int systemError) {
     return result.empty() ? "system error" : result;
 }
 
-std::string DeviceGroupName(const std::string &) {
+std::string PermissionAdvice(const std::string &) {
     return {};
 }
 

@@ -1,13 +1,16 @@
 #include "serial/port_table.h"
 
+#include "serial/network_backend.h"
 #include "serial/port_directory.h"
-#include "serial/port_open_report.h"
-#include "serial/serial_backend.h"
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace vexlor {
+
+LineBackend &DeviceLineBackend(); // defined by the platform's device backend file
 
 const char *const kWriteErrorText = "无效句柄，请查看串口是否已经打开!";
 
@@ -49,42 +52,82 @@ void Unreserve(int slot) {
     g_reserved[slot] = false;
 }
 
-int OpenInSlot(const std::string &path, int port, int baudRate, const void *owner) {
-    BeginPortOpenReport(path, port);
-    if (path.empty()) {
+// The platform's own backend: network lines to the network backend, devices to the platform's device
+// backend. Calls on an open line go by its handle.
+class PlatformBackend : public LineBackend {
+  public:
+    LineOpenResult Open(const PortTextTarget &line, int baudRate) override {
+        return (IsNetworkLine(line) ? NetworkLineBackend() : DeviceLineBackend()).Open(line, baudRate);
+    }
+    bool Close(PortHandle handle) override { return Of(handle).Close(handle); }
+    int Write(PortHandle handle, const std::uint8_t *data, int length) override {
+        return Of(handle).Write(handle, data, length);
+    }
+    int Read(PortHandle handle, std::uint8_t *buffer, int count, int timeoutMs) override {
+        return Of(handle).Read(handle, buffer, count, timeoutMs);
+    }
+    int ReadWithin(PortHandle handle, std::uint8_t *buffer, int count, int totalMs) override {
+        return Of(handle).ReadWithin(handle, buffer, count, totalMs);
+    }
+    void PurgeInput(PortHandle handle) override { Of(handle).PurgeInput(handle); }
+    bool Gone(PortHandle handle) override { return Of(handle).Gone(handle); }
+
+  private:
+    static LineBackend &Of(PortHandle handle) {
+        return IsNetworkHandle(handle) ? NetworkLineBackend() : DeviceLineBackend();
+    }
+};
+
+LineBackend *g_installed = nullptr;
+
+PortOpenResult Refused(PortOpenReport report, PortOpenReason reason, int slot) {
+    report.reason = reason;
+    return PortOpenResult{slot, std::move(report)};
+}
+
+} // namespace
+
+PortOpenResult OpenLine(const PortTextTarget &line, int baudRate, const void *owner) {
+    PortOpenReport report;
+    report.comNumber = line.kind == PortTextKind::ComNumber ? line.comNumber : 0;
+    {
         const std::lock_guard<std::mutex> lock(g_tableMutex);
-        NoteTableOpenFailure(FirstFreeSlot() < 0 ? PortOpenReason::kTableFull : PortOpenReason::kNoSuchPort);
-        return FirstFreeSlot() < 0 ? -2 : -1;
+        if (FirstFreeSlot() < 0)
+            return Refused(std::move(report), PortOpenReason::kTableFull, -2);
     }
+    // A COM number reaches the backend as the device it maps to.
+    const PortTextTarget opened =
+        line.kind == PortTextKind::ComNumber ? DeviceLine(ResolveComPort(line.comNumber)) : line;
+    report.device = LineName(opened);
+    if (opened.kind == PortTextKind::DevicePath && opened.devicePath.empty())
+        return Refused(std::move(report), PortOpenReason::kNoSuchPort, -1);
     const int slot = ReserveSlot();
-    if (slot < 0) {
-        NoteTableOpenFailure(PortOpenReason::kTableFull);
-        return slot;
-    }
-    const PortHandle handle = CurrentSerialBackend().Open(path, baudRate);
-    if (handle == 0) {
-        if (LastPortOpenReport().reason == PortOpenReason::kNone) // a backend that gives no reason
-            NoteOpenFailure(PortOpenReason::kOther, 0);
+    if (slot < 0)
+        return Refused(std::move(report), PortOpenReason::kTableFull, slot);
+    LineOpenResult result = CurrentLineBackend().Open(opened, baudRate);
+    result.report.device = report.device;
+    result.report.comNumber = report.comNumber;
+    if (result.handle == 0) {
+        if (result.report.reason == PortOpenReason::kNone) // a backend that gives no reason
+            result.report.reason = PortOpenReason::kOther;
         Unreserve(slot);
-        return -1;
+        return PortOpenResult{-1, std::move(result.report)};
     }
     const std::lock_guard<std::mutex> lock(g_tableMutex);
     g_reserved[slot] = false;
     PortSlot &s = g_table[slot];
-    s.nPort = port;
+    s.nPort = report.comNumber;
     s.nBaudRate = baudRate;
     s.nParity = 0;
     s.nByteSize = 8;
     s.nStopBits = 0;
-    s.hComm = handle;
+    s.hComm = result.handle;
     s.bOpen = 1;
     s.pOwner = owner;
-    s.devicePath = path;
+    s.lineName = report.device;
     g_mutex[slot] = std::make_shared<std::recursive_mutex>();
-    return slot;
+    return PortOpenResult{slot, std::move(result.report)};
 }
-
-} // namespace
 
 PortSlot *SerialPortTable() {
     return g_table.data();
@@ -101,26 +144,21 @@ void ResetPortTable() {
         s.hComm = 0;
         s.bOpen = 0;
         s.pOwner = nullptr;
-        s.devicePath.clear();
+        s.lineName.clear();
     }
 }
 
 int OpenPort(int port, int baudRate, const void *owner) {
-    bool full = false;
-    {
-        const std::lock_guard<std::mutex> lock(g_tableMutex);
-        full = FirstFreeSlot() < 0;
-    }
-    if (full) {
-        BeginPortOpenReport({}, port);
-        NoteTableOpenFailure(PortOpenReason::kTableFull);
-        return -2;
-    }
-    return OpenInSlot(ResolveComPort(port), port, baudRate, owner);
+    return OpenLine(ComLine(port), baudRate, owner).slot;
 }
 
 int OpenPortPath(const std::string &devicePath, int baudRate, const void *owner) {
-    return OpenInSlot(devicePath, 0, baudRate, owner);
+    return OpenLine(DeviceLine(devicePath), baudRate, owner).slot;
+}
+
+int OpenPortByText(std::string_view text, int baudRate, const void *owner) {
+    const std::optional<PortTextTarget> line = ParsePortText(text);
+    return line ? OpenLine(*line, baudRate, owner).slot : -1;
 }
 
 int ClosePort(int slot) {
@@ -128,11 +166,11 @@ int ClosePort(int slot) {
         return 0;
     const std::lock_guard<std::mutex> lock(g_tableMutex);
     PortSlot &s = g_table[slot];
-    if (s.bOpen == 1 && CurrentSerialBackend().Close(s.hComm)) {
+    if (s.bOpen == 1 && CurrentLineBackend().Close(s.hComm)) {
         g_mutex[slot].reset();
         s.hComm = 0;
         s.bOpen = 0;
-        s.devicePath.clear();
+        s.lineName.clear();
         return 1;
     }
     // A slot that holds no port, or a close that failed: only the mutex goes.
@@ -149,7 +187,7 @@ int WritePort(int slot, const std::uint8_t *data, int length) {
     std::lock_guard<std::recursive_mutex> lock(*mutex);
     if (length <= 0)
         return 0;
-    const int written = CurrentSerialBackend().Write(g_table[slot].hComm, data, length);
+    const int written = CurrentLineBackend().Write(g_table[slot].hComm, data, length);
     if (written < 0) {
         if (g_writeErrorNotifier)
             g_writeErrorNotifier(kWriteErrorText);
@@ -161,22 +199,31 @@ int WritePort(int slot, const std::uint8_t *data, int length) {
 int ReadPort(int slot, std::uint8_t *buffer, int count, int timeoutMs) {
     if (!ValidIndex(slot) || g_table[slot].hComm == 0 || count <= 0)
         return 0;
-    return CurrentSerialBackend().Read(g_table[slot].hComm, buffer, count, timeoutMs);
+    return CurrentLineBackend().Read(g_table[slot].hComm, buffer, count, timeoutMs);
 }
 
 int ReadPortWithin(int slot, std::uint8_t *buffer, int count, int totalMs) {
     if (!ValidIndex(slot) || g_table[slot].hComm == 0 || count <= 0)
         return 0;
-    return CurrentSerialBackend().ReadWithin(g_table[slot].hComm, buffer, count, totalMs < 0 ? 0 : totalMs);
+    return CurrentLineBackend().ReadWithin(g_table[slot].hComm, buffer, count, totalMs < 0 ? 0 : totalMs);
 }
 
 bool PortIsGone(int slot) {
-    return ValidIndex(slot) && g_table[slot].hComm != 0 && CurrentSerialBackend().Gone(g_table[slot].hComm);
+    return ValidIndex(slot) && g_table[slot].hComm != 0 && CurrentLineBackend().Gone(g_table[slot].hComm);
 }
 
 void PurgePortInput(int slot) {
     if (ValidIndex(slot) && g_table[slot].hComm != 0)
-        CurrentSerialBackend().PurgeInput(g_table[slot].hComm);
+        CurrentLineBackend().PurgeInput(g_table[slot].hComm);
+}
+
+LineBackend &CurrentLineBackend() {
+    static PlatformBackend platform;
+    return g_installed ? *g_installed : platform;
+}
+
+void SetLineBackend(LineBackend *backend) {
+    g_installed = backend;
 }
 
 void SetWriteErrorNotifier(std::function<void(const std::string &)> notifier) {

@@ -6,18 +6,21 @@
 // Every operation runs on the caller's thread and blocks until it has completed. Slot indices are
 // compared as unsigned numbers, so any negative index counts as outside 0..9.
 //
-// The device calls sit behind a SerialBackend (serial/serial_backend.h): POSIX termios on Linux, overlapped
-// COM devices on Windows. Tests and fuzzers may install their own backend.
+// A "port" is a line: a serial device or a network line (tcp://, mbtcp://, serial/port_text.h). The
+// calls to it sit behind a LineBackend (serial/line_backend.h): POSIX termios or overlapped COM devices,
+// and sockets. Tests and fuzzers may install their own backend.
+
+#include "serial/line_backend.h"
+#include "serial/port_open_report.h"
+#include "serial/port_text.h"
 
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace vexlor {
-
-// Handle of an open device as the backend gives it; 0 means "no port".
-using PortHandle = std::intptr_t;
 
 constexpr int kPortSlotCount = 10;
 
@@ -30,7 +33,7 @@ struct PortSlot {
     PortHandle hComm = 0;         // 0 while the slot holds no port
     std::int32_t bOpen = 0;       // 1 while the slot holds an open port
     const void *pOwner = nullptr; // the window (or other owner) that opened the port; never read back
-    std::string devicePath;       // the device the slot was opened on, for messages and listings
+    std::string lineName;         // the device or network line the slot was opened on (LineName)
 };
 
 // The one table of the process (static storage; all fields zero before the first reset).
@@ -42,18 +45,32 @@ PortSlot *SerialPortTable();
 // hComm 0, bOpen 0, pOwner none. Does not close devices that are still open.
 void ResetPortTable();
 
-// Opens COM<port> at baudRate, 8-N-1, and records it in the first free slot.
-// COMn is resolved by the port directory (serial/port_directory.h).
-// Returns the slot index 0..9; -2 when all ten slots are in use (nothing is opened); -1 when the port
-// does not exist, is busy or is refused by the system (the table is unchanged). The reason of a failure,
-// and a speed the driver refused, stand in LastPortOpenReport() (serial/port_open_report.h). A speed the
-// driver refuses leaves the line at its previous speed and the open still succeeds. Any pending input and
-// output is discarded after the open.
+// What an open gives: the slot index as OpenPort gives it, and the report of why it failed or what the
+// driver refused (serial/port_open_report.h).
+struct PortOpenResult {
+    int slot = -1;
+    PortOpenReport report;
+};
+
+// Opens the line a port text was read into (ParsePortText, serial/port_text.h) at baudRate, 8-N-1, and
+// records it in the first free slot. COMn is resolved by the port directory (serial/port_directory.h).
+// The slot is 0..9; -2 when all ten slots are in use (nothing is opened); -1 when the line does not
+// exist, is busy, is refused by the system or does not connect (the table is unchanged). A speed the
+// driver refuses leaves the line at its previous speed and the open still succeeds (the report says
+// so). Any pending input and output is discarded after the open. A network line is connected before
+// the result is returned (serial/network_backend.h gives its time-out).
+PortOpenResult OpenLine(const PortTextTarget &line, int baudRate, const void *owner);
+
+// Opens COM<port> at baudRate: OpenLine(ComLine(port)), the slot index alone.
 int OpenPort(int port, int baudRate, const void *owner);
 
 // As OpenPort, for a device given by its path (a text that starts with '/'; on Windows any device path,
 // such as \\.\COM12). nPort is 0 in the slot.
 int OpenPortPath(const std::string &devicePath, int baudRate, const void *owner);
+
+// Opens the line a typed text names (the window's port box) by the port text rule. -1 as well when the
+// text names nothing that opens (a COM number of 0, a malformed network text).
+int OpenPortByText(std::string_view text, int baudRate, const void *owner);
 
 // Returns 1 when the slot's port was closed; -1 when the slot holds no open port or closing failed
 // (the slot then keeps hComm and bOpen); 0 when the index is outside 0..9.

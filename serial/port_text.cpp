@@ -2,10 +2,10 @@
 
 #include "common/text_number.h"
 #include "serial/port_directory.h"
-#include "serial/port_table.h"
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace vexlor {
 namespace {
@@ -138,7 +138,7 @@ std::optional<PortTextTarget> ParsePortText(std::string_view text, std::string *
 }
 
 std::string NetworkPortText(const PortTextTarget &target) {
-    if (target.kind != PortTextKind::RtuOverTcp && target.kind != PortTextKind::ModbusTcp)
+    if (!IsNetworkLine(target))
         return {};
     const std::string scheme(target.kind == PortTextKind::RtuOverTcp ? kTcpScheme : kModbusTcpScheme);
     const bool ipv6 = target.host.find(':') != std::string::npos;
@@ -150,20 +150,34 @@ int PortNumberFromText(std::string_view text) {
     return ParseInt(DropUtf16Units(text, 3));
 }
 
-int OpenPortByText(std::string_view text, int baudRate, const void *owner) {
-    const std::optional<PortTextTarget> target = ParsePortText(text);
-    if (!target)
-        return -1;
-    switch (target->kind) {
+bool IsNetworkLine(const PortTextTarget &target) {
+    return target.kind == PortTextKind::RtuOverTcp || target.kind == PortTextKind::ModbusTcp;
+}
+
+PortTextTarget ComLine(int comNumber) {
+    PortTextTarget target;
+    target.comNumber = comNumber;
+    return target;
+}
+
+PortTextTarget DeviceLine(std::string devicePath) {
+    PortTextTarget target;
+    target.kind = PortTextKind::DevicePath;
+    target.devicePath = std::move(devicePath);
+    return target;
+}
+
+std::string LineName(const PortTextTarget &target) {
+    switch (target.kind) {
     case PortTextKind::ComNumber:
-        return OpenPort(target->comNumber, baudRate, owner);
+        return "COM" + std::to_string(target.comNumber);
     case PortTextKind::DevicePath:
-        return OpenPortPath(target->devicePath, baudRate, owner);
+        return target.devicePath;
     case PortTextKind::RtuOverTcp:
     case PortTextKind::ModbusTcp:
-        return OpenPortPath(NetworkPortText(*target), baudRate, owner);
+        return NetworkPortText(target);
     }
-    return -1;
+    return {};
 }
 
 } // namespace vexlor

@@ -12,6 +12,9 @@
 // HOST is a name, an IPv4 address or an IPv6 address in brackets ([::1]); PORT is 1..65535 in decimal.
 // The scheme is matched without regard to case. A network text is checked strictly: a text that starts
 // with a scheme but is malformed opens nothing.
+//
+// A text is read once, here, into a PortTextTarget; the port table (OpenLine, serial/port_table.h) and
+// its backends take the target as it is and never read the text again.
 
 #include <optional>
 #include <string>
@@ -44,11 +47,15 @@ std::string NetworkPortText(const PortTextTarget &target);
 // units, as the window counts them), read by the integer rule ("COM12" gives 12, "USB" gives 0).
 int PortNumberFromText(std::string_view text);
 
-// Opens the port a typed text names, by the rule above, at baudRate, and records it in the first free
-// slot of the port table (serial/port_table.h). Returns the slot index 0..9; -2 when all ten slots are
-// in use; -1 when the text names nothing that opens (a COM number of 0, a malformed network text) or
-// the port cannot be opened. A network line is connected before the result is returned (see
-// serial/network_backend.h for its time-out).
-int OpenPortByText(std::string_view text, int baudRate, const void *owner);
+// Whether the target is a network line (tcp:// or mbtcp://).
+bool IsNetworkLine(const PortTextTarget &target);
+
+// The targets of COMn and of a device given by its path.
+PortTextTarget ComLine(int comNumber);
+PortTextTarget DeviceLine(std::string devicePath);
+
+// The name a line is opened, listed and logged by: the device path as given, the network text of
+// NetworkPortText, or "COMn".
+std::string LineName(const PortTextTarget &target);
 
 } // namespace vexlor

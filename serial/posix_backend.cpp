@@ -1,9 +1,8 @@
 // The serial backend on POSIX termios: devices are opened exclusively, raw 8-N-1 without flow
 // control, and read with the port table's time-out rule on the monotonic clock.
-#include "serial/port_open_report.h"
+#include "serial/line_backend.h"
 #include "serial/posix_line_io.h"
 #include "serial/posix_line_setup.h"
-#include "serial/serial_backend.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -51,35 +50,41 @@ PortOpenReason ReasonOf(int error) {
     }
 }
 
-class PosixSerialBackend : public SerialBackend {
+LineOpenResult Failed(PortOpenReason reason, int error) {
+    LineOpenResult result;
+    result.report.reason = reason;
+    result.report.systemError = error;
+    return result;
+}
+
+class PosixSerialBackend : public LineBackend {
   public:
-    PortHandle Open(const std::string &devicePath, int baudRate) override {
+    LineOpenResult Open(const PortTextTarget &line, int baudRate) override {
         // Non-blocking, so that a line without carrier does not hold the open.
-        const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            NoteOpenFailure(ReasonOf(errno), errno);
-            return 0;
-        }
+        const int fd = ::open(line.devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return Failed(ReasonOf(errno), errno);
         if (!::isatty(fd)) {
-            NoteOpenFailure(PortOpenReason::kNotSerial, 0);
             ::close(fd);
-            return 0;
+            return Failed(PortOpenReason::kNotSerial, 0);
         }
         if (!TakeExclusive(fd)) {
-            NoteOpenFailure(ReasonOf(errno), errno);
+            const int error = errno;
             ::close(fd); // another user's exclusive flag stays as it is
-            return 0;
+            return Failed(ReasonOf(error), error);
         }
         if (!posix::ConfigureRawLine(fd)) {
-            NoteOpenFailure(ReasonOf(errno), errno);
+            const int error = errno;
             ReleaseAndClose(fd);
-            return 0;
+            return Failed(ReasonOf(error), error);
         }
-        if (!posix::ApplyLineSpeed(fd, baudRate)) // a refused speed leaves the old one
-            NoteSpeedRefused();
+        LineOpenResult opened;
+        opened.report.speedRefused =
+            !posix::ApplyLineSpeed(fd, baudRate); // a refused speed leaves the old one
         posix::RequestLowLatency(fd);
         ::tcflush(fd, TCIOFLUSH);
-        return HandleOf(fd);
+        opened.handle = HandleOf(fd);
+        return opened;
     }
 
     bool Close(PortHandle handle) override { return ReleaseAndClose(FdOf(handle)); }
@@ -117,7 +122,7 @@ class PosixSerialBackend : public SerialBackend {
 
 } // namespace
 
-SerialBackend &DeviceSerialBackend() {
+LineBackend &DeviceLineBackend() {
     static PosixSerialBackend backend;
     return backend;
 }

@@ -2,8 +2,7 @@
 // for its own completion, so the table stays a plain blocking interface. The read time-out rule is the
 // driver's: the communication time-outs set before each read end it.
 #include "common/utf16.h"
-#include "serial/port_open_report.h"
-#include "serial/serial_backend.h"
+#include "serial/line_backend.h"
 
 #include <windows.h>
 
@@ -35,18 +34,17 @@ void ClearLineError(HANDLE port) {
 }
 
 // 8-N-1 at baudRate; flow control and special characters stay as the driver has them. A speed the
-// driver refuses leaves the old one, and the open goes on (the open report notes it).
-void SetLineFormat(HANDLE port, int baudRate) {
+// driver refuses leaves the old one, and the open goes on. Returns false when the driver refused.
+bool SetLineFormat(HANDLE port, int baudRate) {
     DCB dcb{};
     dcb.DCBlength = sizeof(DCB);
     if (!::GetCommState(port, &dcb))
-        return; // no control block to change: the driver's settings stay
+        return true; // no control block to change: the driver's settings stay
     dcb.BaudRate = static_cast<DWORD>(baudRate);
     dcb.ByteSize = 8;
     dcb.Parity = NOPARITY;
     dcb.StopBits = ONESTOPBIT;
-    if (!::SetCommState(port, &dcb))
-        NoteSpeedRefused();
+    return ::SetCommState(port, &dcb) != 0;
 }
 
 // A COM device that another program holds answers "access denied"; there are no per-user rights.
@@ -83,27 +81,32 @@ class OverlappedCall {
     OVERLAPPED overlapped_{};
 };
 
-class Win32SerialBackend : public SerialBackend {
+class Win32SerialBackend : public LineBackend {
   public:
-    PortHandle Open(const std::string &devicePath, int baudRate) override {
-        const std::wstring path = Widen(devicePath); // device paths travel as UTF-8
-        if (path.empty())
-            return 0;
+    LineOpenResult Open(const PortTextTarget &line, int baudRate) override {
+        LineOpenResult result;
+        const std::wstring path = Widen(line.devicePath); // device paths travel as UTF-8
+        if (path.empty()) {
+            result.report.reason = PortOpenReason::kNoSuchPort;
+            return result;
+        }
         const HANDLE port =
             ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                           FILE_FLAG_OVERLAPPED | FILE_ATTRIBUTE_NORMAL, nullptr);
         if (port == INVALID_HANDLE_VALUE || port == nullptr) {
             const DWORD error = ::GetLastError();
-            NoteOpenFailure(ReasonOf(error), static_cast<int>(error));
-            return 0;
+            result.report.reason = ReasonOf(error);
+            result.report.systemError = static_cast<int>(error);
+            return result;
         }
         // Every read replaces these; the write time-outs apply only to writes before the first read.
         SetTimeouts(port, 65535, 10, 100, 100, 100);
         ::SetCommMask(port, EV_RXCHAR);
-        SetLineFormat(port, baudRate);
+        result.report.speedRefused = !SetLineFormat(port, baudRate);
         ::SetupComm(port, kQueueBytes, kQueueBytes);
         ::PurgeComm(port, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
-        return reinterpret_cast<PortHandle>(port);
+        result.handle = reinterpret_cast<PortHandle>(port);
+        return result;
     }
 
     bool Close(PortHandle handle) override { return ::CloseHandle(HandleOf(handle)) != 0; }
@@ -170,7 +173,7 @@ class Win32SerialBackend : public SerialBackend {
 
 } // namespace
 
-SerialBackend &DeviceSerialBackend() {
+LineBackend &DeviceLineBackend() {
     static Win32SerialBackend backend;
     return backend;
 }

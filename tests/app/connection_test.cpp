@@ -63,7 +63,7 @@ TEST_F(ConnectionTest, OpensATypedDevicePathAndCloses) {
     ASSERT_GE(dialog->m_nPortSlot, 0) << messages.size();
     ExpectOpenState();
     const int slot = dialog->m_nPortSlot;
-    EXPECT_EQ(SerialPortTable()[slot].devicePath, pty.slavePath());
+    EXPECT_EQ(SerialPortTable()[slot].lineName, pty.slavePath());
     EXPECT_EQ(SerialPortTable()[slot].nBaudRate, 9600);
     ExpectLineWorks(pty);
     // A typed text selects no entry, so the file gets port 0, which the next start ignores.

@@ -19,7 +19,7 @@ TEST_P(NetworkWindowTest, OpensTheTypedLineAndReadsTheParameters) {
     Type(kIdPortCombo, text);
     Click(kIdOpenClose);
     ASSERT_GE(dialog->m_nPortSlot, 0) << messages.size();
-    EXPECT_EQ(SerialPortTable()[dialog->m_nPortSlot].devicePath, text);
+    EXPECT_EQ(SerialPortTable()[dialog->m_nPortSlot].lineName, text);
     EXPECT_EQ(Text(kIdOpenClose), "关闭");
     Click(kIdReadParams);
     EXPECT_EQ(Text(kIdDeviceAddr), "1");

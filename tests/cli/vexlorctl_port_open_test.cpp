@@ -1,7 +1,9 @@
 // Why a port does not open: vexlorctl keeps "Port open failed! (PORT)" first and then names the device
-// and the reason, and `ports` marks a link that leads to no serial device. Nothing reaches any line.
+// and the reason, and `ports` marks a link that leads to no serial device and opens no device to list
+// it. Nothing reaches any line.
 #include "serial/port_table.h"
 #include "tests/support/cli_process.h"
+#include "tests/support/open_watch.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/scratch_dir.h"
 
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,8 +28,10 @@ class PortOpenTest : public ::testing::Test {
     void SetUp() override {
         fs::create_directories(dir.File("ports"));
         fs::create_directories(dir.File("dev")); // no serial devices: COMn is only what the links say
+        fs::create_directories(dir.File("sys"));
         cli.SetEnv("VEXLOR_PORTS_DIR", dir.File("ports"));
         cli.SetEnv("VEXLOR_DEV_DIR", dir.File("dev"));
+        cli.SetEnv("VEXLOR_SYS_DIR", dir.File("sys"));
     }
     CliRun Status(const std::string &port) { return cli.Run({"--port", port, "status"}); }
     void ExpectFailure(const CliRun &run, const std::string &line) {
@@ -75,17 +80,102 @@ TEST_F(PortOpenTest, ALineHeldByAnotherProgramIsBusy) {
     EXPECT_TRUE(line.Receive(64, 20, 100).empty());
 }
 
-TEST_F(PortOpenTest, PermissionDeniedNamesTheGroupAndTheWayOut) {
-    PtyPair line;
-    ASSERT_EQ(::chmod(line.slavePath().c_str(), 0600), 0);
-    if (::geteuid() == 0) // root opens anything: run vexlorctl as nobody
-        cli.SetRunner({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-    const CliRun run = Status(line.slavePath());
-    ExpectFailure(run, "Port open failed! (" + line.slavePath() + "): " + line.slavePath() +
-                           ": permission denied (Permission denied, error 13): join the group '");
-    EXPECT_NE(run.err.find("' that owns it (sudo usermod -aG "), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(" $USER, then log in again) or give the device a udev rule"), std::string::npos);
-    EXPECT_TRUE(line.Receive(64, 20, 100).empty());
+// A device this user may not open, made for the test with the owner and mode of each case; vexlorctl
+// runs as nobody, who is in no group.
+struct PermissionCase {
+    const char *name;
+    mode_t mode;
+    const char *group;
+    std::vector<std::string> said;    // parts of the hint
+    std::vector<std::string> notSaid; // advice that would give no access
+};
+
+class PermissionHint : public PortOpenTest, public ::testing::WithParamInterface<PermissionCase> {};
+
+TEST_P(PermissionHint, NamesOnlyAGroupThatGivesAccess) {
+    const PermissionCase &c = GetParam();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a device to root needs root";
+    const group *owner = ::getgrnam(c.group);
+    if (!owner)
+        GTEST_SKIP() << "no group " << c.group << " here";
+    const std::string device = dir.File("dev/ttyUSB0");
+    std::ofstream(device) << "";
+    ASSERT_EQ(::chown(device.c_str(), 0, owner->gr_gid), 0);
+    ASSERT_EQ(::chmod(device.c_str(), c.mode), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0); // nobody must reach the device to be refused by it
+    ASSERT_EQ(::chmod(dir.File("dev").c_str(), 0755), 0);
+    cli.SetRunner({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    const CliRun run = Status(device);
+    ExpectFailure(run, "Port open failed! (" + device + "): " + device +
+                           ": permission denied (Permission denied, error 13): ");
+    for (const std::string &part : c.said)
+        EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
+    for (const std::string &part : c.notSaid)
+        EXPECT_EQ(run.err.find(part), std::string::npos) << part << "\n" << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, PermissionHint,
+    ::testing::Values(
+        PermissionCase{
+            "RootOnly0600",
+            0600,
+            "root",
+            {"no group that a user may join can read and write it (mode 0600); give the device to the "
+             "group 'dialout' with a udev rule: write the line SUBSYSTEM==\"tty\", KERNEL==\"ttyUSB0\", "
+             "MODE=\"0660\", GROUP=\"dialout\" into /etc/udev/rules.d/",
+             "sudo udevadm control --reload-rules && sudo udevadm trigger",
+             ", and join that group (sudo usermod -aG dialout $USER, then log in again)"},
+            {"'root'", "usermod -aG root"}},
+        PermissionCase{"RootGroupReadWrite0660",
+                       0660,
+                       "root",
+                       {"(mode 0660); give the device to the group 'dialout' with a udev rule"},
+                       {"'root'", "usermod -aG root"}},
+        PermissionCase{"DialoutGroupReadOnly0640",
+                       0640,
+                       "dialout",
+                       {"(mode 0640); give the device to the group 'dialout' with a udev rule"},
+                       {"join the group 'dialout' that owns it"}},
+        PermissionCase{
+            "Dialout0660",
+            0660,
+            "dialout",
+            {"join the group 'dialout' that owns it (sudo usermod -aG dialout $USER, then log in again) "
+             "or give the device a udev rule"},
+            {"KERNEL=="}}),
+    [](const auto &p) { return std::string(p.param.name); });
+
+TEST_F(PortOpenTest, PortsOpensNoDeviceToListThem) {
+    PtyPair usb;
+    fs::create_symlink(usb.slavePath(), dir.File("dev/ttyUSB0"));
+    for (const char *name : {"ttyS0", "ttyS1", "ttyACM0"})
+        ASSERT_EQ(::mkfifo(dir.File("dev/" + std::string(name)).c_str(), 0600), 0);
+    for (const auto &[name, type] :
+         std::vector<std::pair<std::string, std::string>>{{"ttyS0", "4"}, {"ttyS1", "0"}}) {
+        fs::create_directories(dir.File("sys/devices/port." + name));
+        fs::create_directories(dir.File("sys/class/tty/" + name));
+        fs::create_symlink(dir.File("sys/devices/port." + name),
+                           dir.File("sys/class/tty/" + name + "/device"));
+        std::ofstream(dir.File("sys/class/tty/" + name + "/type")) << type << "\n";
+    }
+    fs::create_symlink(usb.slavePath(), dir.File("ports/COM5"));
+    OpenWatch watch;
+    watch.Watch(dir.File("dev"));
+    watch.Watch(usb.slavePath());
+    const CliRun run = cli.Run({"ports"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("COM1   present  " + dir.File("dev/ttyUSB0") + "\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("COM2   present  " + dir.File("dev/ttyACM0") + "\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("COM3   present  " + dir.File("dev/ttyS0") + "\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("ttyS1"), std::string::npos) << run.out; // a placeholder without a UART
+    EXPECT_NE(run.out.find("COM5   present  " + usb.slavePath() + "  (link)\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(watch.Opened(), std::vector<std::string>{});
+    EXPECT_TRUE(usb.Receive(64, 20, 100).empty());
 }
 
 TEST_F(PortOpenTest, PortsMarksALinkThatLeadsToNoSerialDevice) {

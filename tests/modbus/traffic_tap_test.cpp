@@ -14,11 +14,13 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // A line whose reads hand out queued chunks; writes succeed or fail as told.
-class ScriptedBackend : public SerialBackend {
+class ScriptedBackend : public LineBackend {
   public:
     std::deque<Bytes> chunks;
     int writeResult = -2; // -2: all bytes
-    PortHandle Open(const std::string &path, int) override { return path == "/missing" ? 0 : ++last_; }
+    LineOpenResult Open(const PortTextTarget &line, int) override {
+        return {line.devicePath == "/missing" ? 0 : ++last_, {}};
+    }
     bool Close(PortHandle) override { return true; }
     int Write(PortHandle, const std::uint8_t *, int length) override {
         return writeResult == -2 ? length : writeResult;
@@ -66,7 +68,7 @@ class TrafficTapTest : public ::testing::Test {
 };
 
 TEST_F(TrafficTapTest, AReplyInSeveralReadsIsOneEventReportedAtTheNextRequest) {
-    const PortHandle h = tap.Open("/dev/pts/9", 9600);
+    const PortHandle h = tap.Open(DeviceLine("/dev/pts/9"), 9600).handle;
     line.chunks = {Bytes(reply.begin(), reply.begin() + 3), Bytes(reply.begin() + 3, reply.end())};
     tap.Write(h, request.data(), static_cast<int>(request.size()));
     std::uint8_t buffer[8];
@@ -86,7 +88,7 @@ TEST_F(TrafficTapTest, AReplyInSeveralReadsIsOneEventReportedAtTheNextRequest) {
 }
 
 TEST_F(TrafficTapTest, NoReplyAndBadCrcAreFailedRowsOfTheirOwn) {
-    const PortHandle h = tap.Open("/dev/pts/9", 9600);
+    const PortHandle h = tap.Open(DeviceLine("/dev/pts/9"), 9600).handle;
     Exchange(h); // silent
     Bytes bad = reply;
     bad.back() ^= 0xFF;
@@ -104,8 +106,8 @@ TEST_F(TrafficTapTest, NoReplyAndBadCrcAreFailedRowsOfTheirOwn) {
 }
 
 TEST_F(TrafficTapTest, PurgeAndCloseEndTheReplyAndEachHandleKeepsItsOwn) {
-    const PortHandle a = tap.Open("/dev/pts/1", 9600);
-    const PortHandle b = tap.Open("/dev/pts/2", 19200);
+    const PortHandle a = tap.Open(DeviceLine("/dev/pts/1"), 9600).handle;
+    const PortHandle b = tap.Open(DeviceLine("/dev/pts/2"), 19200).handle;
     line.chunks = {reply};
     Exchange(a);
     Exchange(b); // silent: a's reply is not flushed by b's request
@@ -120,8 +122,8 @@ TEST_F(TrafficTapTest, PurgeAndCloseEndTheReplyAndEachHandleKeepsItsOwn) {
 }
 
 TEST_F(TrafficTapTest, FailedOpenAndShortWriteAreMarked) {
-    EXPECT_EQ(tap.Open("/missing", 9600), 0);
-    const PortHandle h = tap.Open("/dev/pts/3", 9600);
+    EXPECT_EQ(tap.Open(DeviceLine("/missing"), 9600).handle, 0);
+    const PortHandle h = tap.Open(DeviceLine("/dev/pts/3"), 9600).handle;
     line.writeResult = -1;
     tap.Write(h, request.data(), static_cast<int>(request.size()));
     tap.Flush(); // not sent: no reply is awaited

@@ -2,6 +2,7 @@
 // the simulator, libmodbus's own TCP server, socat bridging TCP to a pseudo-terminal, and scripted
 // peers that answer late, with a wrong transaction id or length, or hang up mid-reply. Loopback only.
 #include "modbus/transactions.h"
+#include "serial/net_connect.h"
 #include "serial/network_backend.h"
 #include "serial/port_open_report.h"
 #include "serial/port_table.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -40,7 +42,14 @@ const Bytes kReply3000x4 = WithCrc({0x01, 0x03, 0x08, 0x00, 0x01, 0x00, 0x10, 0x
 
 class NetworkLine : public test::PortTableTest {
   protected:
-    int Open(const std::string &text) { return OpenPortByText(text, 9600, nullptr); }
+    // Opens the line a text names; the open's report stays for report().
+    int Open(const std::string &text) {
+        const auto line = ParsePortText(text);
+        opened_ = line ? OpenLine(*line, 9600, nullptr) : PortOpenResult{};
+        return opened_.slot;
+    }
+    const PortOpenReport &report() const { return opened_.report; }
+    PortOpenResult opened_;
     int Exchange(int slot, const Bytes &request, Bytes &reply, int count, int timeoutMs = 500) {
         EXPECT_EQ(WritePort(slot, request.data(), static_cast<int>(request.size())),
                   static_cast<int>(request.size()));
@@ -96,8 +105,8 @@ class TransportAgainstPeer : public NetworkLine, public ::testing::WithParamInte
 
 TEST_P(TransportAgainstPeer, ReadsWritesAndReadsBack) {
     const int slot = Open(text_);
-    ASSERT_GE(slot, 0) << PortOpenFailureText(LastPortOpenReport());
-    EXPECT_EQ(SerialPortTable()[slot].devicePath, text_);
+    ASSERT_GE(slot, 0) << PortOpenFailureText(report());
+    EXPECT_EQ(SerialPortTable()[slot].lineName, text_);
     ModbusLine line;
     line.slot = slot;
     FrameBuffer reply;
@@ -119,7 +128,7 @@ TEST_P(TransportAgainstPeer, ServesClientsOneAfterTheOther) {
     std::uint8_t sendStatus = 0;
     for (int client = 0; client < 3; ++client) {
         line.slot = Open(text_);
-        ASSERT_GE(line.slot, 0) << "client " << client << ": " << PortOpenFailureText(LastPortOpenReport());
+        ASSERT_GE(line.slot, 0) << "client " << client << ": " << PortOpenFailureText(report());
         EXPECT_EQ(ReadHoldingRegisters(line, 1, 3000, 4, reply, sendStatus), kStatusOk)
             << "client " << client;
         EXPECT_EQ(ClosePort(line.slot), 1);
@@ -145,7 +154,7 @@ TEST_F(NetworkLine, RefusedConnectFailsAtOnceWithTheReason) {
         const auto start = Clock::now();
         EXPECT_EQ(Open(text), -1);
         EXPECT_LT(MillisSince(start), 1000);
-        const PortOpenReport &report = LastPortOpenReport();
+        const PortOpenReport &report = this->report();
         EXPECT_EQ(report.reason, PortOpenReason::kNetwork);
         EXPECT_NE(PortOpenFailureText(report).find("refused"), std::string::npos)
             << PortOpenFailureText(report);
@@ -163,8 +172,29 @@ TEST_F(NetworkLine, ConnectThatHangsEndsAtTheTimeOut) {
     ASSERT_EQ(slot, -1);
     EXPECT_GE(took, 390);
     EXPECT_LT(took, 700);
-    EXPECT_NE(PortOpenFailureText(LastPortOpenReport()).find("timed out after 400 ms"), std::string::npos)
-        << PortOpenFailureText(LastPortOpenReport());
+    EXPECT_NE(PortOpenFailureText(report()).find("timed out after 400 ms"), std::string::npos)
+        << PortOpenFailureText(report());
+}
+
+// The resolver's codes in our own words, as the Windows build says them: "host not found", never the
+// system's number or its own phrase.
+TEST(ResolverText, SaysWhyInTheWordsOfBothPlatforms) {
+    const struct {
+        int code;
+        std::string text;
+    } cases[] = {
+        {EAI_NONAME, "unknown host gw (host not found)"},
+        {EAI_NODATA, "unknown host gw (the name has no address)"},
+        {EAI_AGAIN, "unknown host gw (the name server did not answer; try again)"},
+        {EAI_FAIL, "unknown host gw (the name server failed)"},
+        {EAI_SERVICE, std::string("unknown host gw (") + ::gai_strerror(EAI_SERVICE) + ")"},
+    };
+    for (const auto &c : cases) {
+        net::platform::LookUpResult result;
+        result.problem = net::platform::LookUpProblemOf(c.code);
+        result.systemText = ::gai_strerror(c.code);
+        EXPECT_EQ(net::LookUpFailureText("gw", result), c.text) << c.code;
+    }
 }
 
 // --- Modbus TCP: transaction ids and lengths checked ---

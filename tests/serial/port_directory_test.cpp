@@ -1,9 +1,11 @@
 // COMn resolution: a COMn link in the port folder wins; otherwise USB adapters (ttyUSB*, then
-// ttyACM*, each in numeric order), then on-board UARTs that report a real UART. The device folder and
-// the port folder are scratch folders; fake device nodes are plain files or links to pseudo-terminals.
+// ttyACM*, each in numeric order), then on-board UARTs that sysfs shows a real UART behind. The device
+// folder, the port folder and the sysfs root are scratch folders; fake device nodes are plain files,
+// fifos or links to pseudo-terminals. Neither resolving nor listing opens any of them.
 #include "serial/port_directory.h"
 #include "serial/port_table.h"
 #include "tests/serial/serial_fixtures.h"
+#include "tests/support/open_watch.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/scratch_dir.h"
 
@@ -12,11 +14,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 namespace vexlor {
 namespace {
 
 using test::Bytes;
 using test::EnvOverride;
+using test::OpenWatch;
 using test::PtyPair;
 
 class PortDirectory : public test::ScratchPortFoldersTest {
@@ -27,6 +33,26 @@ class PortDirectory : public test::ScratchPortFoldersTest {
     }
     void PortLink(int n, const std::string &target) {
         std::filesystem::create_symlink(target, ports.File("COM" + std::to_string(n)));
+    }
+    // A device node that would be noticed if opened, and would hang a blocking open for reading.
+    void FifoDevice(const std::string &name) { ASSERT_EQ(::mkfifo(dev.File(name).c_str(), 0600), 0); }
+    // The sysfs entry of a tty: a device link (with a bound driver when asked) and the UART type where
+    // one is given.
+    void SysTty(const std::string &name, bool device, const char *type, bool driver = false) {
+        namespace fs = std::filesystem;
+        const fs::path entry = fs::path(sys.path()) / "class" / "tty" / name;
+        const fs::path hardware = fs::path(sys.path()) / "devices" / "platform" / ("port." + name);
+        fs::create_directories(entry);
+        fs::create_directories(hardware);
+        if (device)
+            fs::create_symlink(hardware, entry / "device");
+        if (driver) {
+            fs::create_directories(fs::path(sys.path()) / "bus" / "serial-base" / "drivers" / "port");
+            fs::create_symlink(fs::path(sys.path()) / "bus" / "serial-base" / "drivers" / "port",
+                               hardware / "driver");
+        }
+        if (type)
+            std::ofstream(entry / "type") << type << "\n";
     }
 };
 
@@ -50,6 +76,50 @@ TEST_F(PortDirectory, SerialPortsWithoutARealUartDoNotCount) {
     DeviceLink("ttyUSB0", pty.slavePath());
     EXPECT_EQ(ResolveComPort(1), dev.File("ttyUSB0"));
     EXPECT_EQ(ResolveComPort(2), "");
+}
+
+TEST_F(PortDirectory, OnBoardUartsAreToldFromSysfsWithoutOpeningAnyDevice) {
+    PtyPair usb;
+    DeviceLink("ttyUSB0", usb.slavePath());
+    for (const char *name : {"ttyS0", "ttyS1", "ttyS2", "ttyS3", "ttyS4"})
+        FifoDevice(name);
+    SysTty("ttyS0", true, "4");           // a 16550A
+    SysTty("ttyS1", true, "0");           // the driver's placeholder for a port that is not there
+    SysTty("ttyS2", false, nullptr);      // a tty without hardware
+    SysTty("ttyS3", true, nullptr, true); // no type reported; a driver is bound
+    SysTty("ttyS4", true, nullptr);       // no type, no driver
+    PortLink(6, usb.slavePath());
+    PortLink(7, "/dev/null");
+    OpenWatch watch;
+    watch.Watch(dev.path());
+    watch.Watch(usb.slavePath());
+
+    EXPECT_EQ(ResolveComPort(1), dev.File("ttyUSB0"));
+    EXPECT_EQ(ResolveComPort(2), dev.File("ttyS0"));
+    EXPECT_EQ(ResolveComPort(3), dev.File("ttyS3"));
+    EXPECT_EQ(ResolveComPort(4), "");
+    const std::vector<PortListing> table = ListComPorts(30);
+    ASSERT_EQ(table.size(), 30u);
+    EXPECT_EQ(table[1].device, dev.File("ttyS0"));
+    EXPECT_EQ(table[2].device, dev.File("ttyS3"));
+    EXPECT_FALSE(table[3].present);
+    EXPECT_TRUE(table[5].linked && table[5].present && table[5].serial);  // a pseudo-terminal
+    EXPECT_TRUE(table[6].linked && table[6].present && !table[6].serial); // /dev/null
+    EXPECT_EQ(watch.Opened(), std::vector<std::string>{});
+}
+
+TEST_F(PortDirectory, ALinkedDeviceIsATerminalWhenSysfsFilesItsNumberUnderTheTtyClass) {
+    namespace fs = std::filesystem;
+    PortLink(1, "/dev/null");
+    EXPECT_FALSE(ListComPorts(1)[0].serial);
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    const fs::path entry = fs::path(sys.path()) / "dev" / "char" /
+                           (std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev)));
+    fs::create_directories(fs::path(sys.path()) / "class" / "tty");
+    fs::create_directories(entry);
+    fs::create_symlink(fs::path(sys.path()) / "class" / "tty", entry / "subsystem");
+    EXPECT_TRUE(ListComPorts(1)[0].serial); // the rule reads the device number, not the name
 }
 
 TEST_F(PortDirectory, ADanglingDeviceEntryIsNotPresent) {

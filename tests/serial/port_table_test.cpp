@@ -68,7 +68,7 @@ TEST_F(PortTable, TenOpensFillTheTableAndTheEleventhGivesMinusTwo) {
     // A freed slot is the first free one again.
     EXPECT_EQ(ClosePort(4), 1);
     EXPECT_EQ(OpenPortPath(lines[10]->slavePath(), 19200, nullptr), 4);
-    EXPECT_EQ(SerialPortTable()[4].devicePath, lines[10]->slavePath());
+    EXPECT_EQ(SerialPortTable()[4].lineName, lines[10]->slavePath());
     EXPECT_EQ(SerialPortTable()[4].nBaudRate, 19200);
 }
 

@@ -116,7 +116,7 @@ TEST_F(OpenByText, DevicePathOpensTheDevice) {
     const int slot = OpenPortByText(pty.slavePath(), 9600, nullptr);
     ASSERT_EQ(slot, 0);
     EXPECT_EQ(SerialPortTable()[slot].nPort, 0);
-    EXPECT_EQ(SerialPortTable()[slot].devicePath, pty.slavePath());
+    EXPECT_EQ(SerialPortTable()[slot].lineName, pty.slavePath());
 }
 
 TEST_F(OpenByText, TextsThatNameNothingFail) {
@@ -154,7 +154,7 @@ TEST_F(OpenByText, OpensFromSeveralThreadsTakeDistinctSlots) {
     EXPECT_EQ(sorted, expected);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (slots[i] >= 0) {
-            EXPECT_EQ(SerialPortTable()[slots[i]].devicePath, lines[i]->slavePath());
+            EXPECT_EQ(SerialPortTable()[slots[i]].lineName, lines[i]->slavePath());
         }
     }
 }

@@ -73,13 +73,15 @@ class PortTableTest : public ::testing::Test {
     void TearDown() override;
 };
 
-// A PortTableTest whose device folder (VEXLOR_DEV_DIR) and port folder (VEXLOR_PORTS_DIR) are scratch
-// folders of the test, so that no device of this machine is touched.
+// A PortTableTest whose device folder (VEXLOR_DEV_DIR), port folder (VEXLOR_PORTS_DIR) and sysfs root
+// (VEXLOR_SYS_DIR) are scratch folders of the test, so that no device of this machine is touched and
+// none of its UARTs counts.
 class ScratchPortFoldersTest : public PortTableTest {
   protected:
-    ScratchDir dev, ports;
+    ScratchDir dev, ports, sys;
     EnvOverride devEnv{"VEXLOR_DEV_DIR", dev.path()};
     EnvOverride portsEnv{"VEXLOR_PORTS_DIR", ports.path()};
+    EnvOverride sysEnv{"VEXLOR_SYS_DIR", sys.path()};
 };
 
 // A PortTableTest with the near end of a pseudo-terminal open in slot 0 at 9600 baud; the far end is

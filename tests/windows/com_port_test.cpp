@@ -108,7 +108,7 @@ TEST_F(ComPortTest, OpenGivesTheFirstSlotAndTheSimulatorAnswers) {
     EXPECT_EQ(s.nBaudRate, 9600);
     EXPECT_EQ(s.nByteSize, 8);
     EXPECT_EQ(s.pOwner, this);
-    EXPECT_EQ(s.devicePath, "\\\\.\\COM" + std::to_string(com));
+    EXPECT_EQ(s.lineName, "\\\\.\\COM" + std::to_string(com));
 
     std::vector<std::uint8_t> reply;
     ASSERT_EQ(Exchange(0, kRead4ReplyBytes, 1000, reply), kRead4ReplyBytes);

@@ -2,6 +2,7 @@
 // process on 127.0.0.1: Modbus TCP wrapping and the RTU frame handed back, a dropped late reply, a
 // refused connect, a hang-up that ends a read at once and the reconnect of the next request, and a
 // reply split into two segments within the TCP byte interval.
+#include "serial/net_connect.h"
 #include "serial/network_backend.h"
 #include "serial/port_open_report.h"
 #include "serial/port_table.h"
@@ -142,10 +143,10 @@ TEST_F(WinNetworkLine, ModbusTcpHandsBackTheRtuFrameAndDropsALateOne) {
         SendTo(s, Mbap(kReply, TidOf(first)));
         ReceiveFrom(s, 1, 500); // until the client goes
     });
-    const int slot = OpenPortByText(peer.Text("mbtcp://"), 9600, nullptr);
-    ASSERT_GE(slot, 0) << PortOpenFailureText(LastPortOpenReport());
+    const PortOpenResult opened = OpenLine(*ParsePortText(peer.Text("mbtcp://")), 9600, nullptr);
+    ASSERT_GE(opened.slot, 0) << PortOpenFailureText(opened.report);
     Bytes reply;
-    EXPECT_EQ(Exchange(slot, kRead, reply, 13, 1000), 13);
+    EXPECT_EQ(Exchange(opened.slot, kRead, reply, 13, 1000), 13);
     EXPECT_EQ(reply, kReply);
 }
 
@@ -156,10 +157,32 @@ TEST_F(WinNetworkLine, RefusedConnectFailsAtOnceWithTheReason) {
         port = gone.port();
     }
     const auto start = Clock::now();
-    EXPECT_EQ(OpenPortByText("tcp://127.0.0.1:" + std::to_string(port), 9600, nullptr), -1);
+    const PortOpenResult opened =
+        OpenLine(*ParsePortText("tcp://127.0.0.1:" + std::to_string(port)), 9600, nullptr);
+    EXPECT_EQ(opened.slot, -1);
     EXPECT_LT(MillisSince(start), 2500);
-    EXPECT_EQ(LastPortOpenReport().reason, PortOpenReason::kNetwork);
-    EXPECT_FALSE(PortOpenFailureText(LastPortOpenReport()).empty());
+    EXPECT_EQ(opened.report.reason, PortOpenReason::kNetwork);
+    EXPECT_EQ(PortOpenFailureText(opened.report),
+              "tcp://127.0.0.1:" + std::to_string(port) + ": no connection (connection refused)");
+}
+
+// The resolver's codes read as on Linux: "unknown host gw (host not found)", not "error 11001".
+TEST(WinResolverText, SaysWhatTheLinuxBuildSays) {
+    const struct {
+        int code;
+        const char *text;
+    } cases[] = {
+        {WSAHOST_NOT_FOUND, "unknown host gw (host not found)"},
+        {WSANO_DATA, "unknown host gw (the name has no address)"},
+        {WSATRY_AGAIN, "unknown host gw (the name server did not answer; try again)"},
+        {WSANO_RECOVERY, "unknown host gw (the name server failed)"},
+    };
+    for (const auto &c : cases) {
+        net::platform::LookUpResult result;
+        result.problem = net::platform::LookUpProblemOf(c.code);
+        result.systemText = "error " + std::to_string(c.code);
+        EXPECT_EQ(net::LookUpFailureText("gw", result), c.text) << c.code;
+    }
 }
 
 TEST_F(WinNetworkLine, HangUpEndsTheReadAtOnceAndTheNextRequestReconnects) {
@@ -173,7 +196,7 @@ TEST_F(WinNetworkLine, HangUpEndsTheReadAtOnceAndTheNextRequestReconnects) {
         ReceiveFrom(s, 1, 500);
     });
     const int slot = OpenPortByText(peer.Text("tcp://"), 9600, nullptr);
-    ASSERT_GE(slot, 0) << PortOpenFailureText(LastPortOpenReport());
+    ASSERT_GE(slot, 0);
     Bytes reply;
     const auto start = Clock::now();
     EXPECT_EQ(Exchange(slot, kRead, reply, 13, 2000), 5);
