@@ -1,10 +1,10 @@
 #include "app/main_dialog.h"
 
+#include "app/main_dialog_form.h"
 #include "app/main_dialog_ids.h"
 #include "app/main_dialog_template.h"
 #include "app/port_settings.h"
 #include "common/text_number.h"
-#include "drive/parameter_fields.h"
 #include "serial/port_table.h"
 #include "ui/message_box.h"
 
@@ -43,12 +43,10 @@ CMyVexlorToolDlg::~CMyVexlorToolDlg() {
 }
 
 void CMyVexlorToolDlg::DoDataExchange() {
-    ParameterForm &form = *this;
-    for (const ParameterField &f : kParameterFields)
-        if (f.kind == FieldKind::kText)
-            BindText(f.controlId, form.*f.member);
-    for (const CommandText &t : kCommandTexts)
-        BindText(t.controlId, form.*t.member);
+    for (const FieldBinding &b : kFieldBindings)
+        BindText(b.controlId, this->*b.member);
+    for (const CommandBinding &b : kCommandBindings)
+        BindText(b.controlId, this->*b.member);
 }
 
 void CMyVexlorToolDlg::FillPortList() {

@@ -13,7 +13,6 @@
 #include "app/traffic_window.h"
 #include "app/trend_window.h"
 #include "drive/drive_target.h"
-#include "drive/parameter_form.h"
 #include "modbus/transactions.h"
 #include "ui/dialog.h"
 
@@ -28,9 +27,9 @@ extern const char *const kOpenCaption;        // "打开": no port open, a click
 extern const char *const kCloseCaption;       // "关闭": a port is open, a click closes
 extern const char *const kPortOpenFailedText; // "Port open failed!"
 
-// The window holds one ParameterForm: its fourteen texts are the members bound to the edit boxes (by
-// the IDs of the parameter table and kCommandTexts), m_nIndexer its integer copy of the subdivision.
-class CMyVexlorToolDlg : public ui::Dialog, public ParameterForm {
+// The window's fourteen texts are the members bound to the edit boxes (by the binding tables of
+// app/main_dialog_form.h), m_nIndexer its integer copy of the subdivision.
+class CMyVexlorToolDlg : public ui::Dialog {
   public:
     CMyVexlorToolDlg();
     ~CMyVexlorToolDlg() override;
@@ -84,8 +83,22 @@ class CMyVexlorToolDlg : public ui::Dialog, public ParameterForm {
     // Data members (declaration order as the window's state is described).
     std::int32_t m_nPortSlot = -1; // slot of the open port in the serial table; -1 for none
     bool m_bPolling = false;       // a status poll is running
-    // m_nIndexer and the fourteen m_str texts: the ParameterForm base.
-    ui::IconHandle m_hIcon; // icon 128
+    int m_nIndexer = 0;            // the step subdivision, as the last read found it or the last save took it
+    std::string m_strCommAddr;     // 1003 "通信地址": slave address of every request
+    std::string m_strDeviceAddr;   // 1005 "设备地址"          register 3000
+    std::string m_strIndexer;      // 1006 "步进细分"          3001
+    std::string m_strDriveBaud;    // 1032 "波特率"            3003
+    std::string m_strHomeMaxSteps; // 1017 "找零最多步数"       3010-3011
+    std::string m_strSwitchOffSteps; // 1018 "零位开关脱落步数"   3014-3015
+    std::string m_strStaticCurrent;  // 1036 "静态电流比"         3020
+    std::string m_strDropRatio;      // 1014 "运行降流比30%-100%" 3025-3026, whole percent
+    std::string m_strDropRpm;        // 1037 "降电流Rpm"          3027-3028
+    std::string m_strHomeRpm;        // 1016 "找零速度[rpm]"      3036-3037
+    std::string m_strRunRpm;         // 1015 "开机运行速度[rpm]"  3038-3039
+    std::string m_strTargetPos;      // 1028, position command
+    std::string m_strMoveSteps;      // 1031, forward and reverse commands
+    std::string m_strNewRpm;         // 1035, change-speed command
+    ui::IconHandle m_hIcon;          // icon 128
 
     // The debug console, serving every opening; it reaches this window's port slot and echo lines.
     CDebugModbusCmd m_dlgDebug{[this] { return MakeModbusLine(); }};

@@ -81,12 +81,15 @@ void CMyVexlorToolDlg::OnBnClickedReadParams() {
     {
         const ui::BusyCursor busy;
         DialogReporter reporter(*this, kIdReceiveLine);
-        const ParameterReadResult result = ReadParameters(MakeDriveTarget(), form, reporter);
+        RegisterWords words;
+        const ParameterReadResult result = ReadParameters(MakeDriveTarget(), form, reporter, &words);
         // A failed block leaves its controls as they were: its texts are unchanged in the form, and the
         // directly set controls are set only from a good block.
         ShowFormTexts(*this, form);
-        if (result[0].ok())
+        if (result[0].ok()) {
+            m_nIndexer = words.at(FieldOf(ParameterId::kIndexer).firstRegister);
             ShowWorkMode(*this, form.workMode);
+        }
         if (result[2].ok())
             SetDlgItemText(kIdDropRangeLine, form.dropCurrentLabel);
     }
@@ -101,11 +104,14 @@ void CMyVexlorToolDlg::OnBnClickedSaveParams() {
     EnableReadAndSave(*this, false);
     {
         const ui::BusyCursor busy;
-        ParameterForm form = TakeForm(*this);
+        const ParameterForm form = TakeForm(*this);
         DialogReporter reporter(*this, kIdReceiveLine);
         RealSleeper sleeper;
-        SaveParameters(MakeDriveTarget(), form, reporter, sleeper);
-        m_nIndexer = form.m_nIndexer; // set once the subdivision passed its check, even if its write failed
+        const SaveResult result = SaveParameters(MakeDriveTarget(), form, reporter, sleeper);
+        // Kept once the subdivision passed its check, even if its write failed.
+        const int indexerStep = FieldOf(ParameterId::kIndexer).saveStep;
+        if (SavePassedCheckOf(result, indexerStep))
+            m_nIndexer = static_cast<int>(SaveStepValueOf(indexerStep, form).value);
     }
     EnableReadAndSave(*this, true); // every way out of the save
     focus.Restore(*this);

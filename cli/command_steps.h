@@ -6,7 +6,7 @@
 #include "cli/cli_context.h"
 #include "commission/parameter_file.h"
 #include "drive/operator_reporter.h"
-#include "drive/parameter_form.h"
+#include "drive/parameter_fields.h"
 
 #include <string>
 

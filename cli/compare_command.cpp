@@ -2,8 +2,8 @@
 // Exit 0 when they agree, 1 when they differ or the drive did not answer, 2 for a bad file.
 #include "cli/cli_context.h"
 #include "cli/command_steps.h"
-#include "commission/form_compare.h"
 #include "cli/run_output.h"
+#include "commission/form_compare.h"
 
 #include <CLI/CLI.hpp>
 
@@ -27,7 +27,7 @@ void CompareWith(CliContext &ctx, const std::string &path, const ParameterForm &
     ParameterForm expected = fileForm;
     std::optional<RegisterWords> expectedWords = info.registers;
     if (ctx.manySlaves()) { // each drive of a list keeps its own address, the one it answers at
-        expected.m_strDeviceAddr = std::to_string(ctx.slave());
+        expected.Text(ParameterId::kDeviceAddr) = std::to_string(ctx.slave());
         if (expectedWords)
             (*expectedWords)[kParameterBlocks[0].firstRegister] = ctx.slave();
     }

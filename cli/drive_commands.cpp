@@ -6,13 +6,13 @@
 #include "cli/command_steps.h"
 #include "cli/interrupt_flag.h"
 #include "cli/line_list.h"
-#include "commission/parameter_file.h"
-#include "commission/raw_words.h"
 #include "cli/run_output.h"
 #include "cli/save_stop.h"
+#include "cli/strict_option.h"
+#include "commission/parameter_file.h"
+#include "commission/raw_words.h"
 #include "commission/slave_list.h"
 #include "commission/strict_number.h"
-#include "cli/strict_option.h"
 #include "drive/default_load.h"
 #include "drive/drive_status.h"
 #include "drive/motion_commands.h"
@@ -46,13 +46,13 @@ void PrintForm(const ParameterForm &form) {
     for (const ParameterField &f : kParameterFields) {
         if (f.kind == FieldKind::kText) {
             OutPrintf("%-28s %-6u %s\n", ListingLabel(f).c_str(), static_cast<unsigned>(f.firstRegister),
-                      (form.*f.member).c_str());
+                      form.Text(f).c_str());
         } else if (f.kind == FieldKind::kWorkMode) {
             OutPrintf("%-28s %-6u 0x%04x\n", f.label, static_cast<unsigned>(f.firstRegister),
                       static_cast<unsigned>(WorkModeWord(form.workMode)));
             for (const WorkModeBit &b : kWorkModeBits) {
                 const bool on = form.workMode.*b.state;
-                if (IsTriggerLevel(b))
+                if (b.triggerLevel)
                     OutPrintf("  %-33s %s level\n", b.label, on ? kLowLevel : kHighLevel);
                 else
                     OutPrintf("  %-33s %s\n", b.label, on ? "yes" : "no");
@@ -110,7 +110,7 @@ void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileI
     if (info.registers)
         stepWords = StepWordsOf(fileForm, *info.registers);
     if (ctx.manySlaves()) {
-        form.m_strDeviceAddr = std::to_string(ctx.slave());
+        form.Text(ParameterId::kDeviceAddr) = std::to_string(ctx.slave());
         stepWords[1] = ctx.slave();
     } else if (!a.changeAddress) {
         const std::string problem = AddressChangeProblem(form, stepWords, info, ctx.slave());

@@ -30,8 +30,8 @@ void WorkModeDifferences(const WorkModeControls &drive, const WorkModeControls &
     for (const WorkModeBit &b : kWorkModeBits) {
         const bool d = drive.*b.state, f = file.*b.state;
         if (d != f)
-            out.push_back({std::string("workMode.") + b.fileKey, IsTriggerLevel(b) ? Level(d) : Flag(d),
-                           IsTriggerLevel(b) ? Level(f) : Flag(f)});
+            out.push_back({std::string("workMode.") + b.fileKey, b.triggerLevel ? Level(d) : Flag(d),
+                           b.triggerLevel ? Level(f) : Flag(f)});
     }
 }
 
@@ -46,7 +46,7 @@ void WordDifference(const ParameterField &f, const ParameterForm &drive, std::ui
             out.push_back({f.fileKey, Hex(driveValue, digits), Hex(fileValue, digits)});
         return;
     }
-    std::string driveText = drive.*f.member, fileText = file.*f.member;
+    std::string driveText = drive.Text(f), fileText = file.Text(f);
     if (driveText == fileText) {
         driveText += " (" + Hex(driveValue, digits) + ")";
         fileText += " (" + Hex(fileValue, digits) + ")";
@@ -74,8 +74,8 @@ std::vector<FieldDifference> CompareForms(const ParameterForm &drive, const Para
     const ParameterForm saved = FormAfterSave(file);
     std::vector<FieldDifference> out;
     for (const ParameterField &f : kParameterFields)
-        if (f.kind == FieldKind::kText && drive.*f.member != saved.*f.member)
-            out.push_back({f.fileKey, drive.*f.member, saved.*f.member});
+        if (f.kind == FieldKind::kText && drive.Text(f) != saved.Text(f))
+            out.push_back({f.fileKey, drive.Text(f), saved.Text(f)});
     WorkModeDifferences(drive.workMode, saved.workMode, out);
     return out;
 }
@@ -96,8 +96,8 @@ std::vector<FieldDifference> CompareForms(const ParameterForm &drive, const Regi
                 WordDifference(f, drive, *driveValue, shown, *fileValue, out);
         } else if (f.kind == FieldKind::kWorkMode) {
             WorkModeDifferences(drive.workMode, saved.workMode, out);
-        } else if (drive.*f.member != saved.*f.member) {
-            out.push_back({f.fileKey, drive.*f.member, saved.*f.member});
+        } else if (drive.Text(f) != saved.Text(f)) {
+            out.push_back({f.fileKey, drive.Text(f), saved.Text(f)});
         }
     }
     return out;

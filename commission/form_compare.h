@@ -3,7 +3,7 @@
 // put through the save's conversions and the read's formatting, so "250" and "250.0" are the same
 // speed and a file from `read --json` compares equal to the drive it came from.
 
-#include "drive/parameter_form.h"
+#include "drive/parameter_fields.h"
 #include "drive/register_words.h"
 
 #include <string>

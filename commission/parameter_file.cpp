@@ -121,12 +121,12 @@ void ReadTexts(const json &in, ParameterForm &form, const ParameterForm *wordsFo
             problems.push_back(std::string("missing field '") + f.fileKey + "'");
             continue;
         }
-        std::string &text = form.*f.member;
+        std::string &text = form.Text(f);
         if (!JsonText(in[f.fileKey], text)) {
             problems.push_back(name + " must be a string or a number");
             continue;
         }
-        if (wordsForm && text == wordsForm->*f.member)
+        if (wordsForm && text == wordsForm->Text(f))
             continue; // a save writes its words
 
         const bool decimal = f.encoding->decimal;
@@ -152,7 +152,7 @@ void ReadWorkMode(const json &in, ParameterForm &form, std::vector<std::string> 
             problems.push_back("unknown field 'workMode." + item.key() + "'");
     for (const WorkModeBit &b : kWorkModeBits) {
         const json *v = mode.contains(b.fileKey) ? &mode[b.fileKey] : nullptr;
-        if (IsTriggerLevel(b)) {
+        if (b.triggerLevel) {
             if (!v || !v->is_string() || (*v != kLowLevel && *v != kHighLevel))
                 problems.push_back(std::string("workMode.") + b.fileKey + " must be \"high\" or \"low\"");
             else
@@ -210,8 +210,8 @@ void CheckSaveValues(const ParameterForm &form, const ParameterForm *wordsForm,
         if (wordsForm && ShowsItsWords(f, form, *wordsForm))
             continue; // its words are written as they are
         const bool number = f.encoding->decimal
-                                ? StrictDecimal(form.*f.member).has_value()
-                                : StrictInteger(form.*f.member, std::numeric_limits<std::int64_t>::min(),
+                                ? StrictDecimal(form.Text(f)).has_value()
+                                : StrictInteger(form.Text(f), std::numeric_limits<std::int64_t>::min(),
                                                 std::numeric_limits<std::int64_t>::max())
                                       .has_value();
         if (!number)
@@ -220,12 +220,12 @@ void CheckSaveValues(const ParameterForm &form, const ParameterForm *wordsForm,
         if (f.accepts) {
             const SaveStepValue v = SaveStepValueOf(f.saveStep, form);
             if (!v.accepted) {
-                problems.push_back(std::string("field '") + f.fileKey + "': '" + form.*f.member +
+                problems.push_back(std::string("field '") + f.fileKey + "': '" + form.Text(f) +
                                    "' refused: " + v.refusal);
                 continue;
             }
         }
-        if (const std::string problem = RangeProblem(f, form.*f.member); !problem.empty())
+        if (const std::string problem = RangeProblem(f, form.Text(f)); !problem.empty())
             problems.push_back(problem);
     }
 }
@@ -242,11 +242,11 @@ json ParameterFileJson(const ParameterForm &form, std::uint8_t slave, const std:
     out[kReadAtKey] = readAt;
     for (const ParameterField &f : kParameterFields)
         if (f.kind == FieldKind::kText)
-            out[f.fileKey] = form.*f.member;
+            out[f.fileKey] = form.Text(f);
     json mode = json::object();
     for (const WorkModeBit &b : kWorkModeBits) {
         const bool on = form.workMode.*b.state;
-        if (IsTriggerLevel(b))
+        if (b.triggerLevel)
             mode[b.fileKey] = on ? kLowLevel : kHighLevel;
         else
             mode[b.fileKey] = on;

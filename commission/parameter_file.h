@@ -34,7 +34,6 @@
 // the words.
 
 #include "drive/parameter_fields.h"
-#include "drive/parameter_form.h"
 #include "drive/register_words.h"
 
 #include <nlohmann/json.hpp>

@@ -87,7 +87,7 @@ bool ShowsItsWords(const ParameterField &field, const ParameterForm &fileForm,
                    const ParameterForm &wordsForm) {
     switch (field.kind) {
     case FieldKind::kText:
-        return fileForm.*field.member == wordsForm.*field.member;
+        return fileForm.Text(field) == wordsForm.Text(field);
     case FieldKind::kWorkMode:
         return SameWorkMode(fileForm.workMode, wordsForm.workMode);
     case FieldKind::kStoreCommand:

@@ -9,7 +9,7 @@
 // the same twelve steps, as long as the field's text (or the work mode) still shows what its words
 // show; a field whose text was edited is written from its text, as a file without words is.
 
-#include "drive/parameter_form.h"
+#include "drive/parameter_fields.h"
 #include "drive/parameter_save.h"
 #include "drive/register_words.h"
 

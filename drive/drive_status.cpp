@@ -1,8 +1,8 @@
 #include "drive/drive_status.h"
 
 #include "drive/format_text.h"
+#include "drive/operator_reporter.h"
 #include "drive/register_map.h"
-#include "drive/status_lines.h"
 #include "modbus/register_values.h"
 
 namespace vexlor {

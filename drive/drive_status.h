@@ -1,6 +1,6 @@
 #pragma once
 // The drive's status block (registers 1000-1007): its values, the four texts they are shown as, and
-// one poll of it. Everything but the poll is pure. The polling timer, its check box and the "poll
+// one poll of it. Everything but the poll is pure. The polling timer, its switch and the "poll
 // already running" flag stay with the window.
 
 #include "drive/drive_target.h"

@@ -1,8 +1,8 @@
 #include "drive/motion_commands.h"
 
 #include "common/text_number.h"
+#include "drive/operator_reporter.h"
 #include "drive/register_map.h"
-#include "drive/status_lines.h"
 #include "modbus/frame_buffer.h"
 
 namespace vexlor {

@@ -1,6 +1,8 @@
 #pragma once
-// What the operator procedures show, and how they pause. The GUI puts status lines into label 1004 and
-// messages into message boxes; the CLI prints them. Tests record both.
+// What the operator procedures show, and how they pause. The window puts status lines into its
+// receive line and messages into message boxes; the shell prints them. Tests record both.
+
+#include "modbus/transaction_status.h"
 
 #include <string>
 
@@ -10,7 +12,7 @@ class Reporter {
   public:
     virtual ~Reporter() = default;
 
-    // The text of label 1004 "接收码:" (a status line after a failed request).
+    // The status line (the window's receive line) after a failed request.
     virtual void ShowStatusLine(const std::string &text) = 0;
 
     // A message box with one OK button; returns once the operator has acknowledged it.
@@ -26,6 +28,17 @@ class Reporter {
     // The drive confirmed step number of the parameter save (its write had a good reply).
     virtual void OnSaveStepWritten(int number) { (void)number; }
 };
+
+// The status lines after a failed request.
+// A failed parameter read block: "%d  1[length<3]  2[LRC] 3[length erro]".
+std::string ReadStatusLine(TransactionStatus status);
+// A failed write: "%d  1[length < 3]  2[LRC] 3[length  erro]" (blanks differ from the read's).
+std::string WriteStatusLine(TransactionStatus status);
+// The bare status number, "%d": a failed position/forward/reverse command or status poll.
+std::string BareStatusLine(TransactionStatus status);
+
+// Puts WriteStatusLine(status) into the status line, and nothing else.
+void ShowWriteStatus(Reporter &reporter, TransactionStatus status);
 
 // The pauses between requests. The product sleeps; tests may record instead.
 class Sleeper {

@@ -46,7 +46,7 @@ float PercentValue(std::string_view text);
 std::string SpeedText(float rpm);
 float SpeedValue(std::string_view text);
 
-// Label 1054 after a good read of block 3: drop-current speed and percent.
+// The drop-current line after a good read of block 3: drop-current speed and percent.
 std::string DropCurrentLabelText(float dropRpm, int percent);
 // Its template text, shown until the first good read.
 extern const char *const kDropCurrentLabelTemplate;

@@ -27,7 +27,7 @@ const FieldEncoding kPercentEncoding = {2, true,
 
 namespace {
 
-using F = ParameterForm;
+using Id = ParameterId;
 constexpr FieldKind kText = FieldKind::kText;
 
 // Literals, so that the table below is complete before any code runs.
@@ -41,31 +41,31 @@ const char *const kDriveBaudRefusedText = kDriveBaudRefused;
 
 // The failure texts keep their double and trailing blanks: they are what the operator has always seen.
 const ParameterField kParameterFields[kParameterFieldCount] = {
-    // kind, register, encoding, member, integer copy, box, label, unit, file key,
+    // id, kind, register, encoding, label, unit, file key,
     //   save step, reply time-out, retry pause, check, refusal, failure message
-    {kText, 3000, &kLow8Encoding, &F::m_strDeviceAddr, nullptr, 1005, "device address", nullptr, "deviceAddr",
-     1, 1000, 500, nullptr, nullptr, "Failed to Set Device Addr"},
-    {kText, 3001, &kU16Encoding, &F::m_strIndexer, &F::m_nIndexer, 1006, "step subdivision", nullptr,
-     "indexer", 2, 1000, 500, IsAcceptedIndexer, kIndexerRefused, "Failed to Set  Indexer"},
-    {FieldKind::kWorkMode, 3002, nullptr, nullptr, nullptr, 0, "work mode", nullptr, "workMode", 3, 1000, 500,
+    {Id::kDeviceAddr, kText, 3000, &kLow8Encoding, "device address", nullptr, "deviceAddr", 1, 1000, 500,
+     nullptr, nullptr, "Failed to Set Device Addr"},
+    {Id::kIndexer, kText, 3001, &kU16Encoding, "step subdivision", nullptr, "indexer", 2, 1000, 500,
+     IsAcceptedIndexer, kIndexerRefused, "Failed to Set  Indexer"},
+    {Id::kWorkMode, FieldKind::kWorkMode, 3002, nullptr, "work mode", nullptr, "workMode", 3, 1000, 500,
      nullptr, nullptr, "Failed to Set  Work Mode"},
-    {kText, 3003, &kU16Encoding, &F::m_strDriveBaud, nullptr, 1032, "baud rate", nullptr, "driveBaud", 4,
-     1000, 500, IsAcceptedDriveBaud, kDriveBaudRefused, "Failed to Set baud rate"},
-    {kText, 3010, &kI32Encoding, &F::m_strHomeMaxSteps, nullptr, 1017, "maximum homing steps", nullptr,
-     "homeMaxSteps", 5, 1000, 200, nullptr, nullptr, "Failed to Set Maximum distance Setps"},
-    {kText, 3014, &kI32Encoding, &F::m_strSwitchOffSteps, nullptr, 1018, "zero-switch release steps", nullptr,
-     "switchOffSteps", 6, 1000, 200, nullptr, nullptr, "Failed to Set Switch off Setps"},
-    {kText, 3020, &kI16Encoding, &F::m_strStaticCurrent, nullptr, 1036, "static current ratio", nullptr,
-     "staticCurrent", 7, 1000, 500, nullptr, nullptr, "Failed to cur Rata"},
-    {kText, 3025, &kPercentEncoding, &F::m_strDropRatio, nullptr, 1014, "drop-current ratio", "%",
-     "dropRatio", 10, 3000, 1000, nullptr, nullptr, "Failed drop Current "},
-    {kText, 3027, &kFloatEncoding, &F::m_strDropRpm, nullptr, 1037, "drop-current speed", "rpm", "dropRpm",
-     11, 3000, 1000, nullptr, nullptr, "Failed droprpm "},
-    {kText, 3036, &kFloatEncoding, &F::m_strHomeRpm, nullptr, 1016, "homing speed", "rpm", "homeRpm", 8, 3000,
-     1000, nullptr, nullptr, "Failed to home rpm "},
-    {kText, 3038, &kFloatEncoding, &F::m_strRunRpm, nullptr, 1015, "start-up run speed", "rpm", "runRpm", 9,
-     3000, 1000, nullptr, nullptr, "Failed default run rpm "},
-    {FieldKind::kStoreCommand, kRegConfigCommand, nullptr, nullptr, nullptr, 0, "store in flash", nullptr,
+    {Id::kDriveBaud, kText, 3003, &kU16Encoding, "baud rate", nullptr, "driveBaud", 4, 1000, 500,
+     IsAcceptedDriveBaud, kDriveBaudRefused, "Failed to Set baud rate"},
+    {Id::kHomeMaxSteps, kText, 3010, &kI32Encoding, "maximum homing steps", nullptr, "homeMaxSteps", 5, 1000,
+     200, nullptr, nullptr, "Failed to Set Maximum distance Setps"},
+    {Id::kSwitchOffSteps, kText, 3014, &kI32Encoding, "zero-switch release steps", nullptr, "switchOffSteps",
+     6, 1000, 200, nullptr, nullptr, "Failed to Set Switch off Setps"},
+    {Id::kStaticCurrent, kText, 3020, &kI16Encoding, "static current ratio", nullptr, "staticCurrent", 7,
+     1000, 500, nullptr, nullptr, "Failed to cur Rata"},
+    {Id::kDropRatio, kText, 3025, &kPercentEncoding, "drop-current ratio", "%", "dropRatio", 10, 3000, 1000,
+     nullptr, nullptr, "Failed drop Current "},
+    {Id::kDropRpm, kText, 3027, &kFloatEncoding, "drop-current speed", "rpm", "dropRpm", 11, 3000, 1000,
+     nullptr, nullptr, "Failed droprpm "},
+    {Id::kHomeRpm, kText, 3036, &kFloatEncoding, "homing speed", "rpm", "homeRpm", 8, 3000, 1000, nullptr,
+     nullptr, "Failed to home rpm "},
+    {Id::kRunRpm, kText, 3038, &kFloatEncoding, "start-up run speed", "rpm", "runRpm", 9, 3000, 1000, nullptr,
+     nullptr, "Failed default run rpm "},
+    {Id::kStoreCommand, FieldKind::kStoreCommand, kRegConfigCommand, nullptr, "store in flash", nullptr,
      nullptr, 12, 3000, 500, nullptr, nullptr, "Failed to set successful parameter to write to flash"},
 };
 
@@ -112,21 +112,14 @@ std::uint32_t WordsOf(const ParameterField &field, int block, const std::uint8_t
     return ReplyWord(frame, k);
 }
 
-const ParameterField *FieldOfMember(std::string ParameterForm::*member) {
-    for (const ParameterField &f : kParameterFields)
-        if (f.member == member)
-            return &f;
-    return nullptr;
-}
-
-// Label 1054 follows the drop-current speed and ratio, as the drive holds them.
+// The drop-current line follows the drop-current speed and ratio, as the drive holds them.
 void ShowDropCurrentLabel(int block, const std::uint8_t *frame, ParameterForm &form) {
-    const ParameterField *ratio = FieldOfMember(&F::m_strDropRatio);
-    const ParameterField *rpm = FieldOfMember(&F::m_strDropRpm);
-    if (BlockOfField(*ratio) != block)
+    const ParameterField &ratio = FieldOf(Id::kDropRatio);
+    const ParameterField &rpm = FieldOf(Id::kDropRpm);
+    if (BlockOfField(ratio) != block)
         return;
-    form.dropCurrentLabel = DropCurrentLabelText(FloatFromBits(WordsOf(*rpm, block, frame)),
-                                                 PercentOf(FloatFromBits(WordsOf(*ratio, block, frame))));
+    form.dropCurrentLabel = DropCurrentLabelText(FloatFromBits(WordsOf(rpm, block, frame)),
+                                                 PercentOf(FloatFromBits(WordsOf(ratio, block, frame))));
 }
 
 } // namespace
@@ -140,9 +133,7 @@ void DecodeParameterBlock(int block, const std::uint8_t *frame, ParameterForm &f
             form.workMode = WorkModeFromWord(static_cast<std::uint16_t>(value));
             continue;
         }
-        form.*f.member = f.encoding->text(value);
-        if (f.integerCopy)
-            form.*f.integerCopy = static_cast<int>(value);
+        form.Text(f) = f.encoding->text(value);
     }
     ShowDropCurrentLabel(block, frame, form);
 }
@@ -161,7 +152,7 @@ void PutFieldValue(const ParameterField &field, std::uint32_t value, std::uint8_
 std::uint32_t FieldValue(const ParameterField &field, const ParameterForm &form) {
     switch (field.kind) {
     case FieldKind::kText:
-        return field.encoding->value(form.*field.member);
+        return field.encoding->value(form.Text(field));
     case FieldKind::kWorkMode:
         return WorkModeWord(form.workMode);
     case FieldKind::kStoreCommand:

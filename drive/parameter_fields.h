@@ -1,13 +1,16 @@
 #pragma once
-// The drive's configuration as one table: a row per field of the parameter form, with everything the
-// tool knows about it: its registers and read block, how its text and its register value convert, the
-// edit box that shows it, its names in listings and parameter files, and its step of the save (reply
-// time-out, retry pause, check, messages). The read's block decoders, the save's twelve steps, the
-// CLI's listing, parameter files and compare all walk this table; a new field is one row here (and its
-// control in the window's template).
+// The drive's configuration as one table: a row per field, with everything the tool knows about it:
+// its registers and read block, how its text and its register value convert, its names in listings
+// and parameter files, and its step of the save (reply time-out, retry pause, check, messages). The
+// read's block decoders, the save's twelve steps, the shell's listing, parameter files and compare all
+// walk this table; a new field is one row here (and, in the window, one row of its binding table).
+//
+// Beside it the parameter form: the fields as texts, as the operator sees and types them.
 
-#include "drive/parameter_form.h"
+#include "drive/parameter_codec.h"
+#include "drive/work_mode.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,19 +31,33 @@ extern const FieldEncoding kI32Encoding;     // a signed 32-bit pair
 extern const FieldEncoding kFloatEncoding;   // a single-precision pair, shown with one decimal
 extern const FieldEncoding kPercentEncoding; // a fraction as a float pair, shown as whole percent
 
+// The fields, in register order: the row of each in kParameterFields.
+enum class ParameterId {
+    kDeviceAddr,     // 3000
+    kIndexer,        // 3001, the step subdivision
+    kWorkMode,       // 3002
+    kDriveBaud,      // 3003, the drive's own baud rate
+    kHomeMaxSteps,   // 3010-3011
+    kSwitchOffSteps, // 3014-3015
+    kStaticCurrent,  // 3020
+    kDropRatio,      // 3025-3026, a fraction shown as whole percent
+    kDropRpm,        // 3027-3028
+    kHomeRpm,        // 3036-3037
+    kRunRpm,         // 3038-3039
+    kStoreCommand,   // 4002 := 0
+};
+
 enum class FieldKind {
-    kText,         // an edit box's text (member), converted by encoding
-    kWorkMode,     // the work-mode word of the radio buttons and check boxes (form.workMode)
+    kText,         // a typed text, converted by encoding
+    kWorkMode,     // the work-mode word of the switch and option settings (form.workMode)
     kStoreCommand, // the store-in-flash command: no form field, the value 0 into 4002
 };
 
 struct ParameterField {
+    ParameterId id;
     FieldKind kind;
     std::uint16_t firstRegister;
     const FieldEncoding *encoding;      // kText only
-    std::string ParameterForm::*member; // kText only
-    int ParameterForm::*integerCopy;    // a kText field whose value is also kept as a number, or null
-    int controlId;                      // the edit box of the main window (dialog 102), 0 for none
     const char *label;                  // plain name: save progress and listings ("device address")
     const char *unit;                   // shown after the label in listings ("rpm"), or null
     const char *fileKey;                // name in parameter files ("deviceAddr"), null for none
@@ -53,8 +70,26 @@ struct ParameterField {
 };
 
 constexpr int kParameterFieldCount = 12;
-// In register order, which is the order of the read, listings, files and compare.
+// In register order, which is the order of the read, listings, files and compare; row i has the id i.
 extern const ParameterField kParameterFields[kParameterFieldCount];
+
+inline const ParameterField &FieldOf(ParameterId id) {
+    return kParameterFields[static_cast<int>(id)];
+}
+
+// The parameter form: the text of each kText field, the work-mode settings, and the drop-current line
+// that follows from the drop-current speed and ratio. The window fills it from its controls and shows
+// it; the shell fills it from parameter files.
+struct ParameterForm {
+    std::array<std::string, kParameterFieldCount> texts; // by row; empty for the work mode and store command
+    WorkModeControls workMode;
+    std::string dropCurrentLabel = kDropCurrentLabelTemplate;
+
+    std::string &Text(ParameterId id) { return texts[static_cast<std::size_t>(id)]; }
+    const std::string &Text(ParameterId id) const { return texts[static_cast<std::size_t>(id)]; }
+    std::string &Text(const ParameterField &f) { return Text(f.id); }
+    const std::string &Text(const ParameterField &f) const { return Text(f.id); }
+};
 
 // The four read blocks (3000 x4, 3010 x11, 3025 x4, 3036 x4), in the order they are sent. Every field
 // but the store command lies in one of them.
@@ -77,7 +112,7 @@ int BlockOfField(const ParameterField &field);
 std::string ListingLabel(const ParameterField &field);
 
 // Decodes a good reply frame of block (0..3) into the form: every field of the block from its words,
-// m_nIndexer with the subdivision, and label 1054 after block 3. frame holds the whole reply.
+// and the drop-current line after block 3. frame holds the whole reply.
 void DecodeParameterBlock(int block, const std::uint8_t *frame, ParameterForm &form);
 
 // Puts value (a register, or the 32-bit value of a pair) into a reply frame of the field's block at the

@@ -1,6 +1,6 @@
 #include "drive/parameter_read.h"
 
-#include "drive/status_lines.h"
+#include "drive/operator_reporter.h"
 #include "serial/port_table.h"
 
 namespace vexlor {

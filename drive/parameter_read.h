@@ -1,11 +1,10 @@
 #pragma once
-// The parameter read of button 1002 "读取参数", window-free. The "Pause Scan" exit (polling on) and the
-// buttons and timer stay with the window; this is the part that talks to the drive.
+// The parameter read, window-free. The "Pause Scan" exit (polling on) and the buttons and timer stay
+// with the window; this is the part that talks to the drive.
 
 #include "drive/drive_target.h"
 #include "drive/operator_reporter.h"
 #include "drive/parameter_fields.h"
-#include "drive/parameter_form.h"
 #include "drive/register_words.h"
 #include "modbus/transactions.h"
 
@@ -16,11 +15,12 @@ namespace vexlor {
 // Results of the four blocks (3000 x4, 3010 x11, 3025 x4, 3036 x4), in the order they were sent.
 using ParameterReadResult = std::array<ExchangeResult, 4>;
 
-// Drops pending input on the target's port, then reads the four blocks from the target. Each block stands
-// alone: a good one is decoded into the form (block 1 also sets m_nIndexer and the work-mode controls, block
-// 3 label 1054); a failed one leaves its fields as they were and shows ReadStatusLine in the status line, and
-// the next block is still read. Each block waits at most 30 ms x (2N + 5) + 2000 ms. Shows no message. With
-// words given, the words of every good block go there too, as the drive sent them.
+// Drops pending input on the target's port, then reads the four blocks from the target. Each block
+// stands alone: a good one is decoded into the form (block 1 also gives the work mode, block 3 the
+// drop-current line); a failed one leaves its fields as they were and shows ReadStatusLine in the
+// status line, and the next block is still read. Each block waits at most 30 ms x (2N + 5) + 2000 ms.
+// Shows no message. With words given, the words of every good block go there too, as the drive sent
+// them.
 ParameterReadResult ReadParameters(const DriveTarget &target, ParameterForm &form, Reporter &reporter,
                                    RegisterWords *words = nullptr);
 

@@ -38,18 +38,23 @@ SaveStepValue SaveStepValueOf(int number, const ParameterForm &form) {
     return v;
 }
 
+bool SavePassedCheckOf(const SaveResult &result, int number) {
+    return result.outcome == SaveOutcome::kSaved || result.step > number ||
+           (result.step == number && result.outcome == SaveOutcome::kStepFailed);
+}
+
 std::vector<std::uint8_t> DiscardReadBeforeSave(int slot) {
     std::uint8_t scratch[kDiscardBytes];
     const int n = ReadPort(slot, scratch, kDiscardBytes, kDiscardTimeoutMs);
     return std::vector<std::uint8_t>(scratch, scratch + (n > 0 ? n : 0));
 }
 
-SaveResult SaveParameters(const DriveTarget &target, ParameterForm &form, Reporter &reporter,
+SaveResult SaveParameters(const DriveTarget &target, const ParameterForm &form, Reporter &reporter,
                           Sleeper &sleeper) {
     return SaveParameters(target, form, reporter, sleeper, [](int slot) { DiscardReadBeforeSave(slot); });
 }
 
-SaveResult SaveParameters(const DriveTarget &target, ParameterForm &form, Reporter &reporter,
+SaveResult SaveParameters(const DriveTarget &target, const ParameterForm &form, Reporter &reporter,
                           Sleeper &sleeper, const SaveDrain &drain, const SaveStepWords *stepWords) {
     drain(target.line.slot); // whatever is pending is dropped
 
@@ -67,10 +72,8 @@ SaveResult SaveParameters(const DriveTarget &target, ParameterForm &form, Report
             reporter.ShowMessage(result.message);
             return result;
         }
-        if (step.integerCopy) // kept as soon as the value passed its check, even if its write fails
-            form.*step.integerCopy = static_cast<int>(value.value);
-        const ExchangeResult sent = WriteWithAttempts(
-            [&] { return SendStep(target, step, value.value); }, step.retryPauseMs, reporter, sleeper);
+        const ExchangeResult sent = WriteWithAttempts([&] { return SendStep(target, step, value.value); },
+                                                      step.retryPauseMs, reporter, sleeper);
         if (!sent.ok()) {
             result = {SaveOutcome::kStepFailed, number, sent, step.failureText};
             reporter.ShowMessage(result.message);

@@ -1,10 +1,10 @@
 #pragma once
-// The parameter save of button 1019 "保存参数", window-free: twelve steps in a fixed order, each with up
+// The parameter save, window-free: twelve steps in a fixed order, each with up
 // to three attempts, ending with the store-in-flash command. Buttons stay with the window.
 
 #include "drive/drive_target.h"
 #include "drive/operator_reporter.h"
-#include "drive/parameter_form.h"
+#include "drive/parameter_fields.h"
 #include "modbus/transactions.h"
 
 #include <array>
@@ -46,6 +46,9 @@ struct SaveStepValue {
 };
 SaveStepValue SaveStepValueOf(int number, const ParameterForm &form); // number 1..12
 
+// Whether the save took step number (1..12) past its check: it wrote the step's value or tried to.
+bool SavePassedCheckOf(const SaveResult &result, int number);
+
 // Values that some steps write as they are, instead of converting the form's text: the raw words of a
 // backup (drive/register_words.h). Indexed by step number 1..12. No check refuses such a value (a
 // restore writes back what the drive held); a step's registers, function, attempts, pauses and
@@ -62,14 +65,14 @@ using SaveDrain = std::function<void(int slot)>;
 std::vector<std::uint8_t> DiscardReadBeforeSave(int slot);
 
 // The save. First drains the line with DiscardReadBeforeSave, or with drain when one is given. All
-// requests go to the target's slave address, also after step 1 changed the drive's address. Every failed
-// attempt shows WriteStatusLine, then pauses the step's retry pause; after a step is done (the reporter's
-// OnSaveStepWritten) the save pauses 100 ms. A refused value or a failed step shows its message and ends; after step 12 the success message is
-// shown, then a last 100 ms pause. Sets form.m_nIndexer as soon as step 2's value is accepted. With stepWords
-// given, a step that has a word there writes it.
-SaveResult SaveParameters(const DriveTarget &target, ParameterForm &form, Reporter &reporter,
+// requests go to the target's slave address, also after step 1 changed the drive's address. Every
+// failed attempt shows WriteStatusLine, then pauses the step's retry pause; after a step is done (the
+// reporter's OnSaveStepWritten) the save pauses 100 ms. A refused value or a failed step shows its
+// message and ends; after step 12 the success message is shown, then a last 100 ms pause. With
+// stepWords given, a step that has a word there writes it.
+SaveResult SaveParameters(const DriveTarget &target, const ParameterForm &form, Reporter &reporter,
                           Sleeper &sleeper);
-SaveResult SaveParameters(const DriveTarget &target, ParameterForm &form, Reporter &reporter,
+SaveResult SaveParameters(const DriveTarget &target, const ParameterForm &form, Reporter &reporter,
                           Sleeper &sleeper, const SaveDrain &drain, const SaveStepWords *stepWords = nullptr);
 
 } // namespace vexlor

@@ -5,7 +5,6 @@
 // held, NaN and all.
 
 #include "drive/parameter_fields.h"
-#include "drive/parameter_form.h"
 
 #include <cstdint>
 #include <map>

@@ -17,7 +17,7 @@
 //   current_pos     registers 1000-1001, signed decimal         (empty for a failed poll, as are the
 //   object_pos      registers 1002-1003, signed decimal          four columns below)
 //   run_state       register 1004 as 0x%04x
-//   run_state_text  the text label 1022 shows for it (RunStateText)
+//   run_state_text  the text the window shows for it (RunStateText)
 //   object_rpm      registers 1005-1006, the float in its shortest exact decimal form ("120.5"); "nan",
 //                   "inf" or "-inf" when the drive sends such a pattern
 //

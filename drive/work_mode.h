@@ -1,19 +1,19 @@
 #pragma once
-// The work-mode word (register 3002) and the seven controls that show it. Of each radio pair only the
-// low-level button is kept: the high-level button is its opposite.
+// The work-mode word (register 3002) as seven settings: the trigger level of the three switches (the
+// UP and DW switches at the ends of the axis, the zero switch for homing) and four options.
 
 #include <cstdint>
 
 namespace vexlor {
 
 struct WorkModeControls {
-    bool upLowLevel = false;       // 1009 "UP开关低电平触发" checked (else 1008, high level)
-    bool dwLowLevel = false;       // 1044 "DW开关低电平触发" checked (else 1042, high level)
-    bool zeroLowLevel = false;     // 1013 "零位开关低电平触发" checked (else 1012, high level)
-    bool reverseDirection = false; // 1010 "电机方向反置"
-    bool holdWhenStopped = true;   // 1011 "停止锁机"; the only inverted bit
-    bool errorOnDwSwitch = false;  // 1045 "找零碰到DW开关报错"
-    bool errorOnUpSwitch = false;  // 1046 "找零碰到Up开关报错"
+    bool upLowLevel = false;       // the UP switch triggers on low level (else on high level)
+    bool dwLowLevel = false;       // the DW switch triggers on low level
+    bool zeroLowLevel = false;     // the zero switch triggers on low level
+    bool reverseDirection = false; // the motor's direction is reversed
+    bool holdWhenStopped = true;   // the motor is held at standstill; the only inverted bit
+    bool errorOnDwSwitch = false;  // homing reports an error when it meets the DW switch
+    bool errorOnUpSwitch = false;  // homing reports an error when it meets the UP switch
 
     bool operator==(const WorkModeControls &o) const {
         return upLowLevel == o.upLowLevel && dwLowLevel == o.dwLowLevel && zeroLowLevel == o.zeroLowLevel &&
@@ -31,41 +31,35 @@ constexpr std::uint16_t kWorkModeReverse = 0x0080;
 constexpr std::uint16_t kWorkModeErrorOnDw = 0x0100;
 constexpr std::uint16_t kWorkModeErrorOnUp = 0x0200;
 
-// The work mode's seven controls as one table, in the order of listings and parameter files: the three
-// trigger levels (radio pairs), then the four check boxes.
+// The seven settings as one table, in the order of listings and parameter files: the three trigger
+// levels, then the four options.
 struct WorkModeBit {
-    bool WorkModeControls::*state; // the checked state of controlId
+    bool WorkModeControls::*state;
     std::uint16_t bit;
-    bool bitWhenUnchecked; // the bit is set while the control is unchecked ("hold when stopped")
-    int controlId;         // the low-level radio button of a pair, or the check box (dialog 102)
-    int highControlId;     // the pair's high-level radio button; 0 for a check box
-    const char *label;     // listings ("UP switch trigger")
-    const char *fileKey;   // parameter files (workMode.<fileKey>)
+    bool bitWhenOff;     // the bit is set while the setting is off ("hold when stopped")
+    bool triggerLevel;   // a switch's trigger level ("high" / "low" in files), else an option (yes / no)
+    const char *label;   // listings ("UP switch trigger")
+    const char *fileKey; // parameter files (workMode.<fileKey>)
 };
 inline constexpr WorkModeBit kWorkModeBits[] = {
-    {&WorkModeControls::upLowLevel, kWorkModeUpLowLevel, false, 1009, 1008, "UP switch trigger", "upSwitch"},
-    {&WorkModeControls::dwLowLevel, kWorkModeDwLowLevel, false, 1044, 1042, "DW switch trigger", "dwSwitch"},
-    {&WorkModeControls::zeroLowLevel, kWorkModeZeroLowLevel, false, 1013, 1012, "zero switch trigger",
+    {&WorkModeControls::upLowLevel, kWorkModeUpLowLevel, false, true, "UP switch trigger", "upSwitch"},
+    {&WorkModeControls::dwLowLevel, kWorkModeDwLowLevel, false, true, "DW switch trigger", "dwSwitch"},
+    {&WorkModeControls::zeroLowLevel, kWorkModeZeroLowLevel, false, true, "zero switch trigger",
      "zeroSwitch"},
-    {&WorkModeControls::reverseDirection, kWorkModeReverse, false, 1010, 0, "reverse motor direction",
+    {&WorkModeControls::reverseDirection, kWorkModeReverse, false, false, "reverse motor direction",
      "reverseDirection"},
-    {&WorkModeControls::holdWhenStopped, kWorkModeNoHold, true, 1011, 0, "hold motor when stopped",
+    {&WorkModeControls::holdWhenStopped, kWorkModeNoHold, true, false, "hold motor when stopped",
      "holdWhenStopped"},
-    {&WorkModeControls::errorOnDwSwitch, kWorkModeErrorOnDw, false, 1045, 0, "homing error on DW switch",
+    {&WorkModeControls::errorOnDwSwitch, kWorkModeErrorOnDw, false, false, "homing error on DW switch",
      "errorOnDwSwitch"},
-    {&WorkModeControls::errorOnUpSwitch, kWorkModeErrorOnUp, false, 1046, 0, "homing error on UP switch",
+    {&WorkModeControls::errorOnUpSwitch, kWorkModeErrorOnUp, false, false, "homing error on UP switch",
      "errorOnUpSwitch"},
 };
 
-// A trigger level (a radio pair, "high" / "low" in files) rather than a check box (true / false).
-inline constexpr bool IsTriggerLevel(const WorkModeBit &b) {
-    return b.highControlId != 0;
-}
-
-// The controls for a word read from the drive; unused bits (0xFC2C) are ignored.
+// The settings of a word read from the drive; unused bits (0xFC2C) are ignored.
 WorkModeControls WorkModeFromWord(std::uint16_t word);
 
-// The word to write for the controls; unused bits are 0.
+// The word to write for the settings; unused bits are 0.
 std::uint16_t WorkModeWord(const WorkModeControls &controls);
 
 } // namespace vexlor

@@ -1,6 +1,6 @@
 #include "drive/write_attempts.h"
 
-#include "drive/status_lines.h"
+#include "drive/operator_reporter.h"
 
 namespace vexlor {
 

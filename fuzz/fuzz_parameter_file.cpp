@@ -16,7 +16,7 @@ using namespace vexlor;
 
 bool SameForm(const ParameterForm &a, const ParameterForm &b) {
     for (const ParameterField &f : kParameterFields)
-        if (f.kind == FieldKind::kText && a.*f.member != b.*f.member)
+        if (f.kind == FieldKind::kText && a.Text(f) != b.Text(f))
             return false;
     return a.workMode == b.workMode;
 }

@@ -1,6 +1,7 @@
-// The main window binds its form by the IDs of the parameter table: every ID there names an edit box of
-// template 102, and each of the fourteen boxes is bound once; the work-mode table names its radio
-// buttons and check boxes.
+// The main window's binding tables: every text field of the drive's table has one row, in the table's
+// order, naming an edit box of template 102, and each of the fourteen boxes is bound once; every
+// work-mode setting has its row, a trigger level on a radio pair, an option on a check box.
+#include "app/main_dialog_form.h"
 #include "app/main_dialog_template.h"
 #include "drive/parameter_fields.h"
 
@@ -22,28 +23,38 @@ bool IsEditBoxOfTemplate(int id) {
     return IsOfKind(id, ui::ControlKind::EditBox);
 }
 
-TEST(FormBinding, TableIdsNameTheFourteenEditBoxes) {
+TEST(FormBinding, EveryTextFieldHasOneRowOnAnEditBox) {
     std::set<int> ids;
+    const FieldBinding *row = kFieldBindings;
     for (const ParameterField &f : kParameterFields) {
         if (f.kind != FieldKind::kText)
             continue;
-        EXPECT_TRUE(IsEditBoxOfTemplate(f.controlId)) << f.label << " " << f.controlId;
-        ids.insert(f.controlId);
+        ASSERT_LT(row, kFieldBindings + kFieldBindingCount) << f.label;
+        EXPECT_EQ(row->field, f.id) << f.label;
+        EXPECT_TRUE(IsEditBoxOfTemplate(row->controlId)) << f.label << " " << row->controlId;
+        ids.insert(row->controlId);
+        ++row;
     }
-    for (const CommandText &t : kCommandTexts) {
-        EXPECT_TRUE(IsEditBoxOfTemplate(t.controlId)) << t.controlId;
-        ids.insert(t.controlId);
+    EXPECT_EQ(row, kFieldBindings + kFieldBindingCount);
+    for (const CommandBinding &b : kCommandBindings) {
+        EXPECT_TRUE(IsEditBoxOfTemplate(b.controlId)) << b.controlId;
+        ids.insert(b.controlId);
     }
     EXPECT_EQ(ids.size(), 14u);
 }
 
-TEST(FormBinding, WorkModeBitsNameRadioPairsAndCheckBoxes) {
-    for (const WorkModeBit &b : kWorkModeBits) {
-        if (IsTriggerLevel(b)) {
-            EXPECT_TRUE(IsOfKind(b.controlId, ui::ControlKind::RadioButton)) << b.label;
-            EXPECT_TRUE(IsOfKind(b.highControlId, ui::ControlKind::RadioButton)) << b.label;
+TEST(FormBinding, TriggerLevelsSitOnRadioPairsAndOptionsOnCheckBoxes) {
+    ASSERT_EQ(std::size(kWorkModeBindings), std::size(kWorkModeBits));
+    for (std::size_t i = 0; i < std::size(kWorkModeBits); ++i) {
+        const WorkModeBit &bit = kWorkModeBits[i];
+        const WorkModeBinding &b = kWorkModeBindings[i];
+        EXPECT_EQ(b.state, bit.state) << bit.label;
+        if (bit.triggerLevel) {
+            EXPECT_TRUE(IsOfKind(b.controlId, ui::ControlKind::RadioButton)) << bit.label;
+            EXPECT_TRUE(IsOfKind(b.highControlId, ui::ControlKind::RadioButton)) << bit.label;
         } else {
-            EXPECT_TRUE(IsOfKind(b.controlId, ui::ControlKind::CheckBox)) << b.label;
+            EXPECT_TRUE(IsOfKind(b.controlId, ui::ControlKind::CheckBox)) << bit.label;
+            EXPECT_EQ(b.highControlId, 0) << bit.label;
         }
     }
 }

@@ -34,8 +34,8 @@ TEST(ParameterFile, LoadsAFileWithoutVersionAsBefore) {
     EXPECT_TRUE(FormFromParameterFile(LegacyFile(), ValueChecks::kSave, form, info).empty());
     EXPECT_EQ(info.version, 0);
     EXPECT_FALSE(info.slave);
-    EXPECT_EQ(form.m_strIndexer, "16");
-    EXPECT_EQ(form.m_strRunRpm, "120.0");
+    EXPECT_EQ(form.Text(ParameterId::kIndexer), "16");
+    EXPECT_EQ(form.Text(ParameterId::kRunRpm), "120.0");
     EXPECT_TRUE(form.workMode.dwLowLevel);
     EXPECT_TRUE(form.workMode.errorOnUpSwitch);
 }
@@ -159,7 +159,7 @@ TEST(ParameterFile, RefusesMissingFieldsBadMetadataAndNewerVersions) {
 }
 
 struct ShownCase {
-    std::string ParameterForm::*member;
+    ParameterId field;
     const char *typed;
     const char *shown; // as a read shows the value the save writes
 };
@@ -168,31 +168,31 @@ class FormAfterSaveTest : public ::testing::TestWithParam<ShownCase> {};
 
 TEST_P(FormAfterSaveTest, ShowsWhatTheDriveWouldShow) {
     ParameterForm form;
-    form.*GetParam().member = GetParam().typed;
-    EXPECT_EQ(FormAfterSave(form).*GetParam().member, GetParam().shown);
+    form.Text(GetParam().field) = GetParam().typed;
+    EXPECT_EQ(FormAfterSave(form).Text(GetParam().field), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, FormAfterSaveTest,
-                         ::testing::Values(ShownCase{&ParameterForm::m_strRunRpm, "250", "250.0"},
-                                           ShownCase{&ParameterForm::m_strHomeRpm, "60.04", "60.0"},
-                                           ShownCase{&ParameterForm::m_strDeviceAddr, "257", "1"},
-                                           ShownCase{&ParameterForm::m_strIndexer, "65537", "1"},
-                                           ShownCase{&ParameterForm::m_strDriveBaud, "103936", "38400"},
-                                           ShownCase{&ParameterForm::m_strStaticCurrent, "65535", "-1"},
-                                           ShownCase{&ParameterForm::m_strHomeMaxSteps, "-5", "-5"},
-                                           ShownCase{&ParameterForm::m_strSwitchOffSteps, "+3200", "3200"},
-                                           ShownCase{&ParameterForm::m_strDropRatio, "59", "59"},
-                                           ShownCase{&ParameterForm::m_strDropRpm, "1e2", "100.0"}));
+                         ::testing::Values(ShownCase{ParameterId::kRunRpm, "250", "250.0"},
+                                           ShownCase{ParameterId::kHomeRpm, "60.04", "60.0"},
+                                           ShownCase{ParameterId::kDeviceAddr, "257", "1"},
+                                           ShownCase{ParameterId::kIndexer, "65537", "1"},
+                                           ShownCase{ParameterId::kDriveBaud, "103936", "38400"},
+                                           ShownCase{ParameterId::kStaticCurrent, "65535", "-1"},
+                                           ShownCase{ParameterId::kHomeMaxSteps, "-5", "-5"},
+                                           ShownCase{ParameterId::kSwitchOffSteps, "+3200", "3200"},
+                                           ShownCase{ParameterId::kDropRatio, "59", "59"},
+                                           ShownCase{ParameterId::kDropRpm, "1e2", "100.0"}));
 
 TEST(CompareForms, ListsTextAndWorkModeDifferencesInFormOrder) {
     ParameterForm drive;
     ParameterFileInfo info;
     ASSERT_TRUE(FormFromParameterFile(LegacyFile(), ValueChecks::kSave, drive, info).empty());
     ParameterForm file = drive;
-    file.m_strRunRpm = "120"; // the same speed
+    file.Text(ParameterId::kRunRpm) = "120"; // the same speed
     EXPECT_TRUE(CompareForms(drive, file).empty());
-    file.m_strRunRpm = "250";
-    file.m_strIndexer = "32";
+    file.Text(ParameterId::kRunRpm) = "250";
+    file.Text(ParameterId::kIndexer) = "32";
     file.workMode.dwLowLevel = false;
     file.workMode.reverseDirection = true;
     const auto d = CompareForms(drive, file);

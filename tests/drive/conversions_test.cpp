@@ -1,6 +1,6 @@
 // Register words to form texts and back, for every configuration register; the drop-current ratio.
 #include "drive/parameter_codec.h"
-#include "drive/parameter_form.h"
+#include "drive/parameter_fields.h"
 #include "drive/parameter_read.h"
 
 #include <gtest/gtest.h>
@@ -127,10 +127,9 @@ TEST(BlockDecoding, Block1FillsAddressSubdivisionBaudAndWorkMode) {
     const std::uint8_t frame[] = {0x01, 0x03, 0x08, 0x01, 0x05, 0x00, 0x10, 0x02, 0x90, 0x96, 0x00, 0, 0};
     ParameterForm form;
     DecodeParameterBlock(0, frame, form);
-    EXPECT_EQ(form.m_strDeviceAddr, "5");
-    EXPECT_EQ(form.m_strIndexer, "16");
-    EXPECT_EQ(form.m_nIndexer, 16);
-    EXPECT_EQ(form.m_strDriveBaud, "38400");
+    EXPECT_EQ(form.Text(ParameterId::kDeviceAddr), "5");
+    EXPECT_EQ(form.Text(ParameterId::kIndexer), "16");
+    EXPECT_EQ(form.Text(ParameterId::kDriveBaud), "38400");
     EXPECT_EQ(WorkModeWord(form.workMode), 0x0290);
 }
 
@@ -144,9 +143,9 @@ TEST(BlockDecoding, Block2TakesRegisters3010_3014And3020) {
     }
     ParameterForm form;
     DecodeParameterBlock(1, frame, form);
-    EXPECT_EQ(form.m_strHomeMaxSteps, "20000");
-    EXPECT_EQ(form.m_strSwitchOffSteps, "-1");
-    EXPECT_EQ(form.m_strStaticCurrent, "-1");
+    EXPECT_EQ(form.Text(ParameterId::kHomeMaxSteps), "20000");
+    EXPECT_EQ(form.Text(ParameterId::kSwitchOffSteps), "-1");
+    EXPECT_EQ(form.Text(ParameterId::kStaticCurrent), "-1");
 }
 
 TEST(BlockDecoding, Block3FillsRatioSpeedAndLabel1054) {
@@ -154,8 +153,8 @@ TEST(BlockDecoding, Block3FillsRatioSpeedAndLabel1054) {
     ParameterForm form;
     EXPECT_EQ(form.dropCurrentLabel, "有效降电流速度范围:0-降电流Rpm");
     DecodeParameterBlock(2, frame, form);
-    EXPECT_EQ(form.m_strDropRatio, "70");
-    EXPECT_EQ(form.m_strDropRpm, "300.0");
+    EXPECT_EQ(form.Text(ParameterId::kDropRatio), "70");
+    EXPECT_EQ(form.Text(ParameterId::kDropRpm), "300.0");
     EXPECT_EQ(form.dropCurrentLabel, "降电流:在0-300.0Rpm按扭矩曲线%70扭矩输出");
 }
 
@@ -163,8 +162,8 @@ TEST(BlockDecoding, Block4FillsTheTwoSpeeds) {
     const std::uint8_t frame[] = {0x01, 0x03, 0x08, 0x43, 0x96, 0x00, 0x00, 0x42, 0xF1, 0x00, 0x00, 0, 0};
     ParameterForm form;
     DecodeParameterBlock(3, frame, form);
-    EXPECT_EQ(form.m_strHomeRpm, "300.0");
-    EXPECT_EQ(form.m_strRunRpm, "120.5");
+    EXPECT_EQ(form.Text(ParameterId::kHomeRpm), "300.0");
+    EXPECT_EQ(form.Text(ParameterId::kRunRpm), "120.5");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The status block's label texts and the run-state texts; the motion value bytes.
 #include "drive/drive_status.h"
 #include "drive/motion_commands.h"
-#include "drive/status_lines.h"
+#include "drive/operator_reporter.h"
 
 #include <gtest/gtest.h>
 

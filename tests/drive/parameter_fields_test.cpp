@@ -54,12 +54,12 @@ class FieldRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 TEST_P(FieldRoundTrip, SavedValueReadsBackAsTheReadShowsIt) {
     const ParameterField &f = FieldOfSaveStep(GetParam().step);
     ParameterForm typed;
-    typed.*f.member = GetParam().typed;
+    typed.Text(f) = GetParam().typed;
     FrameBuffer reply;
     PutFieldValue(f, FieldValue(f, typed), reply.data);
     ParameterForm read;
     DecodeParameterBlock(BlockOfField(f), reply.data, read);
-    EXPECT_EQ(read.*f.member, GetParam().shown);
+    EXPECT_EQ(read.Text(f), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, FieldRoundTrip,

@@ -75,16 +75,16 @@ const std::string kLongStatus1 = "1  1[length < 3]  2[LRC] 3[length  erro]";
 
 ParameterForm GoodForm() {
     ParameterForm form;
-    form.m_strDeviceAddr = "5";
-    form.m_strIndexer = "16";
-    form.m_strDriveBaud = "9600";
-    form.m_strHomeMaxSteps = "20000";
-    form.m_strSwitchOffSteps = "-1";
-    form.m_strStaticCurrent = "50";
-    form.m_strDropRatio = "70";
-    form.m_strDropRpm = "120.5";
-    form.m_strHomeRpm = "300";
-    form.m_strRunRpm = "12.34";
+    form.Text(ParameterId::kDeviceAddr) = "5";
+    form.Text(ParameterId::kIndexer) = "16";
+    form.Text(ParameterId::kDriveBaud) = "9600";
+    form.Text(ParameterId::kHomeMaxSteps) = "20000";
+    form.Text(ParameterId::kSwitchOffSteps) = "-1";
+    form.Text(ParameterId::kStaticCurrent) = "50";
+    form.Text(ParameterId::kDropRatio) = "70";
+    form.Text(ParameterId::kDropRpm) = "120.5";
+    form.Text(ParameterId::kHomeRpm) = "300";
+    form.Text(ParameterId::kRunRpm) = "12.34";
     form.workMode.reverseDirection = true;
     form.workMode.holdWhenStopped = false;
     return form;
@@ -115,10 +115,11 @@ TEST_F(ProcedureTest, ReadFillsGoodBlocksAndKeepsTheFieldsOfAFailedOne) {
         {ReadReply({0x4396, 0x0000, 0x42F1, 0x0000})},
     });
     ParameterForm form;
-    form.m_strHomeMaxSteps = "kept";
-    form.m_strSwitchOffSteps = "kept too";
-    form.m_strStaticCurrent = "also kept";
-    const ParameterReadResult result = ReadParameters({line, 1}, form, reporter);
+    form.Text(ParameterId::kHomeMaxSteps) = "kept";
+    form.Text(ParameterId::kSwitchOffSteps) = "kept too";
+    form.Text(ParameterId::kStaticCurrent) = "also kept";
+    RegisterWords words;
+    const ParameterReadResult result = ReadParameters({line, 1}, form, reporter, &words);
     const auto requests = pty.WaitRequests();
 
     EXPECT_EQ(test::Statuses(result), (test::BlockStatuses{0, 2, 0, 0}));
@@ -130,19 +131,20 @@ TEST_F(ProcedureTest, ReadFillsGoodBlocksAndKeepsTheFieldsOfAFailedOne) {
     EXPECT_EQ(reporter.statusLines, (std::vector<std::string>{"2  1[length<3]  2[LRC] 3[length erro]"}));
     EXPECT_TRUE(reporter.messages.empty());
 
-    EXPECT_EQ(form.m_strDeviceAddr, "5");
-    EXPECT_EQ(form.m_strIndexer, "16");
-    EXPECT_EQ(form.m_nIndexer, 16);
-    EXPECT_EQ(form.m_strDriveBaud, "38400");
+    EXPECT_EQ(form.Text(ParameterId::kDeviceAddr), "5");
+    EXPECT_EQ(form.Text(ParameterId::kIndexer), "16");
+    EXPECT_EQ(words.at(3001), 16);
+    EXPECT_EQ(words.count(3010), 0u) << "a failed block gives no words";
+    EXPECT_EQ(form.Text(ParameterId::kDriveBaud), "38400");
     EXPECT_EQ(WorkModeWord(form.workMode), 0x0290);
-    EXPECT_EQ(form.m_strHomeMaxSteps, "kept");
-    EXPECT_EQ(form.m_strSwitchOffSteps, "kept too");
-    EXPECT_EQ(form.m_strStaticCurrent, "also kept");
-    EXPECT_EQ(form.m_strDropRatio, "70");
-    EXPECT_EQ(form.m_strDropRpm, "300.0");
+    EXPECT_EQ(form.Text(ParameterId::kHomeMaxSteps), "kept");
+    EXPECT_EQ(form.Text(ParameterId::kSwitchOffSteps), "kept too");
+    EXPECT_EQ(form.Text(ParameterId::kStaticCurrent), "also kept");
+    EXPECT_EQ(form.Text(ParameterId::kDropRatio), "70");
+    EXPECT_EQ(form.Text(ParameterId::kDropRpm), "300.0");
     EXPECT_EQ(form.dropCurrentLabel, "降电流:在0-300.0Rpm按扭矩曲线%70扭矩输出");
-    EXPECT_EQ(form.m_strHomeRpm, "300.0");
-    EXPECT_EQ(form.m_strRunRpm, "120.5");
+    EXPECT_EQ(form.Text(ParameterId::kHomeRpm), "300.0");
+    EXPECT_EQ(form.Text(ParameterId::kRunRpm), "120.5");
     ASSERT_EQ(received.size(), 3u); // the receive line shows the last good block's reply
     EXPECT_EQ(received.back().rfind("返回03[13]: 01 03 08 43 96 00 00 42 f1", 0), 0u) << received.back();
 }
@@ -158,7 +160,7 @@ TEST_F(ProcedureTest, ReadDropsInputThatWaitedBeforeTheRequest) {
     const ParameterReadResult result = ReadParameters({line, 1}, form, reporter);
     pty.WaitRequests();
     EXPECT_EQ(result[0].status, kStatusOk) << "stale bytes must not spoil the first reply";
-    EXPECT_EQ(form.m_strDriveBaud, "9600");
+    EXPECT_EQ(form.Text(ParameterId::kDriveBaud), "9600");
 }
 
 // --- parameter save ---
@@ -166,7 +168,7 @@ TEST_F(ProcedureTest, ReadDropsInputThatWaitedBeforeTheRequest) {
 TEST_F(ProcedureTest, SaveRefusesSubdivision3AfterStep1) {
     pty.AnswerRequests({{WriteEcho(0x06, 3000, 5)}});
     ParameterForm form = GoodForm();
-    form.m_strIndexer = "3";
+    form.Text(ParameterId::kIndexer) = "3";
     const SaveResult result = SaveParameters({line, 1}, form, reporter, sleeper);
     const auto requests = pty.WaitRequests();
 
@@ -177,7 +179,8 @@ TEST_F(ProcedureTest, SaveRefusesSubdivision3AfterStep1) {
     EXPECT_EQ(reporter.messages, (std::vector<std::string>{"Indexer Must:1 2 4 8 16 32 64 128"}));
     EXPECT_EQ(sleeper.pauses, (std::vector<int>{100}));
     EXPECT_EQ(reporter.written, (std::vector<int>{1})) << "step 1 was confirmed, step 2 never sent";
-    EXPECT_EQ(form.m_nIndexer, 0) << "a refused subdivision is not taken";
+    EXPECT_FALSE(SavePassedCheckOf(result, 2)) << "a refused subdivision is not taken";
+    EXPECT_TRUE(SavePassedCheckOf(result, 1));
 }
 
 TEST_F(ProcedureTest, SaveToASilentDriveTriesStep1ThreeTimes) {
@@ -228,7 +231,7 @@ TEST_F(ProcedureTest, FullSaveSendsTwelveStepsInOrderAndRetriesABadReply) {
     pauses.push_back(200); // step 5's retry pause
     pauses.insert(pauses.end(), 8, 100);
     EXPECT_EQ(sleeper.pauses, pauses); // eleven between the steps, one after the message
-    EXPECT_EQ(form.m_nIndexer, 16);
+    EXPECT_TRUE(SavePassedCheckOf(result, 2));
 
     ASSERT_EQ(requests.size(), 13u);
     EXPECT_EQ(requests[0], (Bytes{0x01, 0x06, 0x0B, 0xB8, 0x00, 0x05, 0xCB, 0xC8}));
@@ -346,8 +349,9 @@ class MotionFrames : public ProcedureTest, public ::testing::WithParamInterface<
 TEST_P(MotionFrames, SendTheCommandFrameAndPause) {
     const MotionCase &c = GetParam();
     pty.AnswerRequests({{WriteEcho(c.request[1], 2000, 1)}});
-    EXPECT_EQ(RunMotionCommand({line, c.slave}, MotionRequestOfText(c.command, c.value), reporter, sleeper).status,
-              kStatusOk);
+    EXPECT_EQ(
+        RunMotionCommand({line, c.slave}, MotionRequestOfText(c.command, c.value), reporter, sleeper).status,
+        kStatusOk);
     const auto requests = pty.WaitRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], c.request);

@@ -67,17 +67,16 @@ class SimProcedureTest : public ::testing::Test {
 
 TEST_F(SimProcedureTest, ReadFillsEveryFieldWithTheFactorySet) {
     const ParameterForm read = ReadAll();
-    EXPECT_EQ(read.m_strDeviceAddr, "1");
-    EXPECT_EQ(read.m_strIndexer, "16");
-    EXPECT_EQ(read.m_nIndexer, 16);
-    EXPECT_EQ(read.m_strDriveBaud, "9600");
-    EXPECT_EQ(read.m_strHomeMaxSteps, "200000");
-    EXPECT_EQ(read.m_strSwitchOffSteps, "3200");
-    EXPECT_EQ(read.m_strStaticCurrent, "50");
-    EXPECT_EQ(read.m_strDropRatio, "70");
-    EXPECT_EQ(read.m_strDropRpm, "300.0");
-    EXPECT_EQ(read.m_strHomeRpm, "60.0");
-    EXPECT_EQ(read.m_strRunRpm, "120.0");
+    EXPECT_EQ(read.Text(ParameterId::kDeviceAddr), "1");
+    EXPECT_EQ(read.Text(ParameterId::kIndexer), "16");
+    EXPECT_EQ(read.Text(ParameterId::kDriveBaud), "9600");
+    EXPECT_EQ(read.Text(ParameterId::kHomeMaxSteps), "200000");
+    EXPECT_EQ(read.Text(ParameterId::kSwitchOffSteps), "3200");
+    EXPECT_EQ(read.Text(ParameterId::kStaticCurrent), "50");
+    EXPECT_EQ(read.Text(ParameterId::kDropRatio), "70");
+    EXPECT_EQ(read.Text(ParameterId::kDropRpm), "300.0");
+    EXPECT_EQ(read.Text(ParameterId::kHomeRpm), "60.0");
+    EXPECT_EQ(read.Text(ParameterId::kRunRpm), "120.0");
     EXPECT_EQ(read.workMode, WorkModeControls{});
     EXPECT_EQ(read.dropCurrentLabel, "降电流:在0-300.0Rpm按扭矩曲线%70扭矩输出");
     EXPECT_TRUE(reporter.statusLines.empty());
@@ -85,15 +84,15 @@ TEST_F(SimProcedureTest, ReadFillsEveryFieldWithTheFactorySet) {
 
 TEST_F(SimProcedureTest, SavedValuesReadBackStayInFlashAndDefaultsRestoreTheFactorySet) {
     ParameterForm saved = ReadAll();
-    saved.m_strIndexer = "32";
-    saved.m_strDriveBaud = "19200";
-    saved.m_strHomeMaxSteps = "-20000";
-    saved.m_strSwitchOffSteps = "1234";
-    saved.m_strStaticCurrent = "-1";
-    saved.m_strDropRatio = "53";
-    saved.m_strDropRpm = "250.5";
-    saved.m_strHomeRpm = "45.5";
-    saved.m_strRunRpm = "300";
+    saved.Text(ParameterId::kIndexer) = "32";
+    saved.Text(ParameterId::kDriveBaud) = "19200";
+    saved.Text(ParameterId::kHomeMaxSteps) = "-20000";
+    saved.Text(ParameterId::kSwitchOffSteps) = "1234";
+    saved.Text(ParameterId::kStaticCurrent) = "-1";
+    saved.Text(ParameterId::kDropRatio) = "53";
+    saved.Text(ParameterId::kDropRpm) = "250.5";
+    saved.Text(ParameterId::kHomeRpm) = "45.5";
+    saved.Text(ParameterId::kRunRpm) = "300";
     saved.workMode.upLowLevel = true;
     saved.workMode.zeroLowLevel = true;
     saved.workMode.holdWhenStopped = false;
@@ -103,15 +102,15 @@ TEST_F(SimProcedureTest, SavedValuesReadBackStayInFlashAndDefaultsRestoreTheFact
     EXPECT_EQ(reporter.messages.back(), kSaveSuccessText);
 
     const ParameterForm read = ReadAll();
-    EXPECT_EQ(read.m_strIndexer, "32");
-    EXPECT_EQ(read.m_strDriveBaud, "19200");
-    EXPECT_EQ(read.m_strHomeMaxSteps, "-20000");
-    EXPECT_EQ(read.m_strSwitchOffSteps, "1234");
-    EXPECT_EQ(read.m_strStaticCurrent, "-1");
-    EXPECT_EQ(read.m_strDropRatio, "53");
-    EXPECT_EQ(read.m_strDropRpm, "250.5");
-    EXPECT_EQ(read.m_strHomeRpm, "45.5");
-    EXPECT_EQ(read.m_strRunRpm, "300.0");
+    EXPECT_EQ(read.Text(ParameterId::kIndexer), "32");
+    EXPECT_EQ(read.Text(ParameterId::kDriveBaud), "19200");
+    EXPECT_EQ(read.Text(ParameterId::kHomeMaxSteps), "-20000");
+    EXPECT_EQ(read.Text(ParameterId::kSwitchOffSteps), "1234");
+    EXPECT_EQ(read.Text(ParameterId::kStaticCurrent), "-1");
+    EXPECT_EQ(read.Text(ParameterId::kDropRatio), "53");
+    EXPECT_EQ(read.Text(ParameterId::kDropRpm), "250.5");
+    EXPECT_EQ(read.Text(ParameterId::kHomeRpm), "45.5");
+    EXPECT_EQ(read.Text(ParameterId::kRunRpm), "300.0");
     EXPECT_EQ(read.workMode, saved.workMode);
     EXPECT_EQ(WorkModeWord(read.workMode), 0x0251);
     std::ifstream flash(dir.File("flash.txt"));
@@ -119,8 +118,8 @@ TEST_F(SimProcedureTest, SavedValuesReadBackStayInFlashAndDefaultsRestoreTheFact
 
     EXPECT_EQ(LoadDefaultParameters({line, 1}, reporter, sleeper).status, kStatusOk);
     const ParameterForm defaults = ReadAll();
-    EXPECT_EQ(defaults.m_strIndexer, "16");
-    EXPECT_EQ(defaults.m_strRunRpm, "120.0");
+    EXPECT_EQ(defaults.Text(ParameterId::kIndexer), "16");
+    EXPECT_EQ(defaults.Text(ParameterId::kRunRpm), "120.0");
     EXPECT_EQ(defaults.workMode, WorkModeControls{});
 }
 

@@ -1,6 +1,9 @@
-#include "drive/status_lines.h"
+#include "drive/operator_reporter.h"
 
 #include "drive/format_text.h"
+
+#include <chrono>
+#include <thread>
 
 namespace vexlor {
 
@@ -18,6 +21,11 @@ std::string BareStatusLine(TransactionStatus status) {
 
 void ShowWriteStatus(Reporter &reporter, TransactionStatus status) {
     reporter.ShowStatusLine(WriteStatusLine(status));
+}
+
+void RealSleeper::SleepMs(int ms) {
+    if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 } // namespace vexlor
