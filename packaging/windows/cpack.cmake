@@ -6,8 +6,12 @@ set(CPACK_MONOLITHIC_INSTALL ON)
 set(CPACK_PACKAGE_FILE_NAME vexlortool-${PROJECT_VERSION}-windows-x64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY VexlorTool)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY VexlorTool)
-# The Start-menu entry: vexlortool.exe as "VexlorTool".
-set(CPACK_PACKAGE_EXECUTABLES vexlortool VexlorTool)
+# The Start-menu entry "VexlorTool" starts vexlortool.exe at the top of the installation folder, where
+# the programs are. (CPACK_PACKAGE_EXECUTABLES would point its entries into a bin folder.) Backslashes
+# are doubled twice: once for this file, once for the CPack configuration file written from it.
+set(CPACK_NSIS_CREATE_ICONS_EXTRA
+    "CreateShortCut '$SMPROGRAMS\\$STARTMENU_FOLDER\\VexlorTool.lnk' '$INSTDIR\\vexlortool.exe'")
+set(CPACK_NSIS_DELETE_ICONS_EXTRA "Delete '$SMPROGRAMS\\$MUI_TEMP\\VexlorTool.lnk'")
 set(VEXLOR_WINDOWS_ICO ${PROJECT_BINARY_DIR}/packaging/windows/icons/vexlortool.ico)
 set(CPACK_NSIS_MUI_ICON ${VEXLOR_WINDOWS_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${VEXLOR_WINDOWS_ICO})
