@@ -4,7 +4,7 @@
 #include <cstdio>
 
 int main(int argc, char **argv) {
-    if (const auto status = vexlor::app::AnswerInformationOption(argc, argv, stdout))
+    if (const auto status = vexlor::app::AnswerCommandLine(argc, argv, stdout, stderr))
         return *status;
     vexlor::app::CMyVexlorToolApp app;
     return app.Run(argc, argv);
