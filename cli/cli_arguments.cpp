@@ -1,8 +1,8 @@
 #include "cli/cli_arguments.h"
 
 #include "cli/line_list.h"
-#include "commission/port_option.h"
 #include "cli/strict_option.h"
+#include "commission/port_option.h"
 
 #include <CLI/CLI.hpp>
 
@@ -108,6 +108,14 @@ void AddGlobalOptions(CLI::App &cmd, GlobalOptions &options, GlobalOptionSet whi
     AddStrictIntOption(cmd, "--connect-timeout", options.connectTimeoutMs, 1, 600000,
                        "tcp:// and mbtcp:// lines: how long the connect may take, in ms (default 3000)")
         ->type_name("MS")
+        ->group(kGroup);
+    cmd.add_option("--format", options.format,
+                   "text (for people, the default), json or csv: the data of read, status, compare, scan, "
+                   "ports and raw read, and the table of a list of drives, with the same key names in "
+                   "json and csv; status prints one row per poll, csv with a header, json one object a "
+                   "line")
+        ->check(CLI::IsMember({"text", "json", "csv"}))
+        ->type_name("FORMAT")
         ->group(kGroup);
     cmd.add_flag("-q,--quiet", options.quiet, "print only the data and the errors: no progress, no notes")
         ->group(kGroup);

@@ -30,6 +30,7 @@ struct GlobalOptions {
     std::string log;             // --log FILE: every request and reply, decoded ("-": standard output)
     bool logGiven = false;       // --log was on the command line (an empty FILE is a usage error)
     int connectTimeoutMs = 3000; // --connect-timeout: how long a network line's connect may take
+    std::string format = "text"; // --format text|json|csv: the data of a command and the table of a list
     bool quiet = false;          // -q: only the data and the errors
     bool verbose = false;        // -v: say which line, rate and slave a command uses, and why
 };
@@ -44,7 +45,6 @@ struct DriveArgs {
     std::string value;
     int watchMs = 0;
     int count = 0;
-    std::string format = "text"; // status --format text|json|csv
 };
 
 // raw read|write|write16|write32.

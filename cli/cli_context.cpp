@@ -2,9 +2,10 @@
 #include "cli/run_output.h"
 
 #include "cli/line_list.h"
+#include "cli/row_output.h"
+#include "cli/traffic_log.h"
 #include "commission/slave_address.h"
 #include "commission/slave_list.h"
-#include "cli/traffic_log.h"
 #include "common/text_number.h"
 #include "modbus/drive_exception.h"
 #include "modbus/transaction_status.h"
@@ -201,7 +202,8 @@ void CliContext::ForEachSlave(const std::function<void()> &command, Broadcast br
     manySlaves_ = true;
     runs_.clear();
     for (const std::uint8_t address : *addresses) {
-        Out() << "--- slave " << static_cast<int>(address) << " ---" << std::endl;
+        (IsMachineFormat(options.format) ? Talk() : Out())
+            << "--- slave " << static_cast<int>(address) << " ---" << std::endl;
         RunForSlave(address, command);
     }
     holdLine_ = false;
@@ -236,11 +238,27 @@ void CliContext::ReportBroadcast() {
         Fail(kExitDriveFailed, "the broadcast could not be sent on " + options.port);
         return;
     }
-    Out() << "sent to every drive, no reply expected" << std::endl;
+    Talk() << "sent to every drive, no reply expected" << std::endl;
     Note("broadcast sent");
 }
 
 void CliContext::PrintSlaveTable() const {
+    if (IsMachineFormat(options.format)) {
+        const bool lines =
+            std::any_of(runs_.begin(), runs_.end(), [](const SlaveRun &r) { return !r.line.empty(); });
+        Rows rows{lines ? std::vector<std::string>{"line", "slave", "result", "message"}
+                        : std::vector<std::string>{"slave", "result", "message"},
+                  {}};
+        for (const SlaveRun &run : runs_) {
+            std::vector<nlohmann::json> row{run.address, run.exitCode == kExitOk ? "ok" : "failed",
+                                            run.message};
+            if (lines)
+                row.insert(row.begin(), run.line);
+            rows.Add(std::move(row));
+        }
+        PrintRows(Out(), options.format, rows);
+        return;
+    }
     int failed = 0;
     // Lines in parallel add the LINE column, as wide as the longest line's text.
     std::size_t width = 0;

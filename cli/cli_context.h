@@ -68,11 +68,10 @@ class CliContext {
     // Runs command once for the --slave address, or, when --slave is a list ("1,2,5", "1-8", "1-3,7"),
     // once for each address in turn on the one open line, then prints a table (address, result,
     // message) and sets the exit code: 2 when any run had bad usage, else 1 when any failed. Every
-    // address follows the address rule (commission/slave_address.h); address 0 also needs Broadcast::kAllowed.
-    // A bad address or list exits with 2 and runs nothing.
-    // When --port is a list of lines ("COM3,COM4,tcp://10.0.0.5:4001"), each line runs the addresses in
-    // its own thread (cli/line_list.h); the commands' calls on this context then act on the line of
-    // the thread they run on.
+    // address follows the address rule (commission/slave_address.h); address 0 also needs
+    // Broadcast::kAllowed. A bad address or list exits with 2 and runs nothing. When --port is a list of
+    // lines ("COM3,COM4,tcp://10.0.0.5:4001"), each line runs the addresses in its own thread
+    // (cli/line_list.h); the commands' calls on this context then act on the line of the thread they run on.
     void ForEachSlave(const std::function<void()> &command, Broadcast broadcast = Broadcast::kRefused);
     // Whether the current run is one of several (ForEachSlave with a list, or lines in parallel).
     bool manySlaves() const;

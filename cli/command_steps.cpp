@@ -1,9 +1,11 @@
 #include "cli/command_steps.h"
 #include "cli/run_output.h"
 
+#include "cli/line_list.h"
 #include "cli/traffic_log.h"
 #include "commission/backup.h"
 #include "commission/save_drain.h"
+#include "commission/slave_list.h"
 #include "drive/parameter_read.h"
 #include "drive/register_map.h"
 #include "modbus/echo.h"
@@ -24,7 +26,17 @@ void CliReporter::ShowStatusLine(const std::string &text) {
 }
 
 void CliReporter::OnSaveStep(int number, int total, const std::string &name) {
-    Talk(Out()) << "[" << number << "/" << total << "] " << name << std::endl;
+    Talk() << "[" << number << "/" << total << "] " << name << std::endl;
+}
+
+bool OneDriveForMachineFormat(CliContext &ctx, const std::string &command) {
+    if (ctx.options.format == "text" ||
+        (!IsSlaveListText(ctx.options.slave) && !IsLineListText(ctx.options.port)))
+        return true;
+    ctx.Fail(kExitUsage, command + " --format " + ctx.options.format +
+                             " prints the data of one drive: give --slave one address and --port one line, "
+                             "or use --format text for a list");
+    return false;
 }
 
 bool ReadDriveForm(CliContext &ctx, ParameterForm &form, RegisterWords *words) {
@@ -62,7 +74,7 @@ bool BackUpDrive(CliContext &ctx, std::string *backupPath) {
         ctx.Fail(kExitDriveFailed, "no backup: " + error + kNothingChanged);
         return false;
     }
-    Talk(Out()) << "backup: " << path << std::endl;
+    Talk() << "backup: " << path << std::endl;
     if (backupPath)
         *backupPath = path;
     return true;

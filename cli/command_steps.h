@@ -13,7 +13,7 @@
 namespace vexlor::cli {
 
 // Status lines are what label 1004 would show: printed with --trace, next to the echo lines. Messages
-// are kept for the command to print with its exit code; save progress goes to standard output.
+// are kept for the command to print with its exit code; save progress is talk (run_output.h).
 class CliReporter : public Reporter {
   public:
     explicit CliReporter(bool trace) : trace_(trace) {}
@@ -25,6 +25,10 @@ class CliReporter : public Reporter {
   protected:
     bool trace_;
 };
+
+// Whether a data command may run in the chosen --format: a machine format prints one drive's data, so
+// with a list of drives or lines it is refused (exit 2, nothing sent). The text format takes lists.
+bool OneDriveForMachineFormat(CliContext &ctx, const std::string &command);
 
 // Reads the four parameter blocks of the connected drive into form; every failed block is reported
 // ("read of registers 3010-3020 failed: status 1 (...)"). Returns true when all four were good.

@@ -2,6 +2,7 @@
 // Exit 0 when they agree, 1 when they differ or the drive did not answer, 2 for a bad file.
 #include "cli/cli_context.h"
 #include "cli/command_steps.h"
+#include "cli/row_output.h"
 #include "cli/run_output.h"
 #include "commission/form_compare.h"
 
@@ -33,6 +34,19 @@ void CompareWith(CliContext &ctx, const std::string &path, const ParameterForm &
     }
     const std::vector<FieldDifference> differences =
         CompareForms(drive, driveWords, expected, expectedWords ? &*expectedWords : nullptr);
+    const std::string count =
+        std::to_string(differences.size()) + (differences.size() == 1 ? " field differs" : " fields differ");
+    if (IsMachineFormat(ctx.options.format)) {
+        // One row per field that differs, with the texts of the parameter file; none when they agree.
+        Rows rows{{"field", "drive", "file"}, {}};
+        for (const FieldDifference &d : differences)
+            rows.Add({d.field, d.driveValue, d.fileValue});
+        PrintRows(Out(), ctx.options.format, rows);
+        ctx.Note(differences.empty() ? "equal" : count);
+        if (!differences.empty())
+            ctx.SetExitCode(kExitDriveFailed);
+        return;
+    }
     if (differences.empty()) {
         OutPrintf("no differences\n");
         ctx.Note("equal");
@@ -41,8 +55,6 @@ void CompareWith(CliContext &ctx, const std::string &path, const ParameterForm &
     OutPrintf("%-24s %-16s %s\n", "FIELD", "DRIVE", "FILE");
     for (const FieldDifference &d : differences)
         OutPrintf("%-24s %-16s %s\n", d.field.c_str(), d.driveValue.c_str(), d.fileValue.c_str());
-    const std::string count =
-        std::to_string(differences.size()) + (differences.size() == 1 ? " field differs" : " fields differ");
     OutPrintf("%s\n", count.c_str());
     std::fflush(stdout);
     ctx.Note(count);
@@ -63,7 +75,8 @@ void AddCompareCommand(CLI::App &app, CliContext &ctx, CompareArgs &args) {
     cmd->callback([&ctx, &args] {
         ParameterForm form;
         ParameterFileInfo info;
-        if (LoadParameterFile(ctx, args.file, ValueChecks::kStructure, form, info))
+        if (OneDriveForMachineFormat(ctx, "compare") &&
+            LoadParameterFile(ctx, args.file, ValueChecks::kStructure, form, info))
             ctx.ForEachSlave([&ctx, &args, &form, &info] { CompareWith(ctx, args.file, form, info); });
     });
 }

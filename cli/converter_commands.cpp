@@ -3,6 +3,7 @@
 // what the console would have taken, so a script never gets a silent 00 00 00 00. The float is printed
 // exactly, as the shortest text that reads back as the same float; the window keeps its two decimals.
 #include "cli/cli_context.h"
+#include "cli/row_output.h"
 #include "cli/run_output.h"
 #include "commission/strict_number.h"
 #include "console/value_converter.h"
@@ -11,7 +12,9 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace vexlor::cli {
@@ -50,6 +53,20 @@ std::string ExactText(std::uint32_t pattern) {
     return std::string(text, r.ptr);
 }
 
+// The two forms of a value: the text for people is the other form alone; the machine row holds both,
+// the float as a JSON number with the digits of its exact text (null when it is not finite).
+void PrintConversion(const CliContext &ctx, const std::string &bytes, const std::string &value,
+                     bool toFloat) {
+    if (!IsMachineFormat(ctx.options.format)) {
+        Out() << (toFloat ? value : bytes) << '\n';
+        return;
+    }
+    const double number = std::strtod(value.c_str(), nullptr);
+    PrintRows(Out(), ctx.options.format,
+              Rows{{"bytes", "value"},
+                   {{bytes, std::isfinite(number) ? nlohmann::json(number) : nlohmann::json()}}});
+}
+
 // A text refused here prints nothing on standard output: a script reading the value gets no number
 // that is not the value.
 void RunHexToFloat(CliContext &ctx, const std::string &hexText) {
@@ -70,12 +87,12 @@ void RunHexToFloat(CliContext &ctx, const std::string &hexText) {
                                  "digits separated by spaces, most significant first, e.g. \"3f 80 00 00\"");
         return;
     }
-    Out() << ExactText(r.pattern) << '\n';
+    PrintConversion(ctx, PatternBytes(r.pattern), ExactText(r.pattern), true);
 }
 
 void RunFloatToHex(CliContext &ctx, const std::string &floatText) {
-    if (StrictFloat(floatText)) {
-        Out() << FloatToHex(floatText) << '\n';
+    if (const auto value = StrictFloat(floatText)) {
+        PrintConversion(ctx, FloatToHex(floatText), ExactText(FloatBits(*value)), false);
         return;
     }
     const bool decimal = StrictDecimal(floatText).has_value();

@@ -6,6 +6,7 @@
 #include "cli/command_steps.h"
 #include "cli/interrupt_flag.h"
 #include "cli/line_list.h"
+#include "cli/row_output.h"
 #include "cli/run_output.h"
 #include "cli/save_stop.h"
 #include "cli/strict_option.h"
@@ -62,6 +63,26 @@ void PrintForm(const ParameterForm &form) {
     OutPrintf("%s\n", form.dropCurrentLabel.c_str());
 }
 
+// The parameter file as one CSV row: a column for each field, a nested field named by its path
+// ("workMode.upSwitch", "registers.3000"), in the file's order.
+void AddFlat(const nlohmann::json &object, const std::string &prefix, Rows &rows) {
+    for (const auto &[key, value] : object.items()) {
+        if (value.is_object())
+            AddFlat(value, prefix + key + ".", rows);
+        else {
+            rows.columns.push_back(prefix + key);
+            rows.rows[0].push_back(value);
+        }
+    }
+}
+
+Rows FlatRows(const nlohmann::json &file) {
+    Rows rows;
+    rows.rows.emplace_back();
+    AddFlat(file, "", rows);
+    return rows;
+}
+
 // --- commands ---
 
 void RunRead(CliContext &ctx, const DriveArgs &a) {
@@ -74,8 +95,11 @@ void RunRead(CliContext &ctx, const DriveArgs &a) {
     ctx.Disconnect();
     if (!good)
         return;
-    if (a.json)
+    const std::string &format = a.json ? std::string("json") : ctx.options.format;
+    if (format == "json")
         Out() << ParameterFileJson(form, ctx.slave(), ctx.port(), readAt, &words).dump(2) << std::endl;
+    else if (format == "csv")
+        PrintRows(Out(), "csv", FlatRows(ParameterFileJson(form, ctx.slave(), ctx.port(), readAt, &words)));
     else
         PrintForm(form);
 }
@@ -151,16 +175,15 @@ void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileI
     ctx.Disconnect();
     switch (result.outcome) {
     case SaveOutcome::kSaved:
-        Out() << result.message << std::endl;
+        Talk() << result.message << std::endl;
         ctx.Note("saved");
         break;
     case SaveOutcome::kValueRefused:
         ctx.Fail(kExitUsage, result.message);
         break;
     case SaveOutcome::kStepFailed:
-        ctx.Fail(kExitDriveFailed,
-                 result.message + " [step " + std::to_string(result.step) + ", " +
-                     StatusWithException(result.exchange) + "]");
+        ctx.Fail(kExitDriveFailed, result.message + " [step " + std::to_string(result.step) + ", " +
+                                       StatusWithException(result.exchange) + "]");
         break;
     }
 }
@@ -183,8 +206,9 @@ void RunSave(CliContext &ctx, const DriveArgs &a) {
         ctx.SetExitCode(InterruptExitCode(signal));
     else if (signal) // every save had ended: the signal cut nothing short
         Err() << "note: " << SignalName(signal)
-              << (ctx.exitCode() == kExitOk ? " came after the drive confirmed the store in flash: the save is complete"
-                                            : " came after the save had ended")
+              << (ctx.exitCode() == kExitOk
+                      ? " came after the drive confirmed the store in flash: the save is complete"
+                      : " came after the save had ended")
               << std::endl;
 }
 
@@ -200,7 +224,7 @@ void RunDefaults(CliContext &ctx, const DriveArgs &a) {
     const ExchangeResult result = LoadDefaultParameters(ctx.target(), reporter, sleeper);
     ctx.Disconnect();
     if (ctx.Check(result, "load defaults (three attempts)")) {
-        Out() << "the drive loaded its default parameters; read them to see them" << std::endl;
+        Talk() << "the drive loaded its default parameters; read them to see them" << std::endl;
         ctx.Note("defaults loaded");
     }
 }
@@ -265,8 +289,8 @@ void RunStatus(CliContext &ctx, const DriveArgs &a) {
                 break;
         }
         const DriveStatusPoll poll = PollDriveStatus(ctx.target(), reporter);
-        if (a.format != "text") {
-            PrintStatusRecord(ctx, a.format, poll, i == 0);
+        if (ctx.options.format != "text") {
+            PrintStatusRecord(ctx, ctx.options.format, poll, i == 0);
             if (poll.sendStatus == kStatusNotSent)
                 break;
             continue;
@@ -321,7 +345,7 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
                      "read --json reads one drive: give --slave one address (one file per drive)");
         else if (a.json && IsLineListText(ctx.options.port))
             ctx.Fail(kExitUsage, "read --json reads one drive: give --port one line (one file per drive)");
-        else
+        else if (OneDriveForMachineFormat(ctx, "read"))
             ctx.ForEachSlave([&ctx, &a] { RunRead(ctx, a); });
     });
 
@@ -396,19 +420,17 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
                        "exit 0 (1 after a failed poll), SIGTERM with 143")
         ->type_name("MS");
     AddStrictIntOption(*status, "--count", a.count, 1, 100000000, "stop after N polls");
-    status
-        ->add_option(
-            "--format", a.format,
-            "text (the four label texts, as before), csv (a header, then one row per poll) or json (one "
-            "object per line); rows carry an ISO 8601 UTC time stamp, failed polls their status")
-        ->check(CLI::IsMember({"text", "csv", "json"}))
-        ->type_name("FORMAT");
+    status->footer("--format text prints the four label texts a poll; csv a header, then one row per poll; "
+                   "json one object per line. Rows carry an ISO 8601 UTC time stamp, failed polls their "
+                   "status and error.\n"
+                   "Example:\n"
+                   "  vexlorctl -p COM3 status --watch 500 --format csv > trend.csv");
     status->callback([&ctx, &a] {
         if (a.watchMs > 0 && IsSlaveListText(ctx.options.slave))
             ctx.Fail(kExitUsage, "status --watch polls one drive: give --slave one address");
         else if (a.watchMs > 0 && IsLineListText(ctx.options.port))
             ctx.Fail(kExitUsage, "status --watch polls one drive: give --port one line");
-        else
+        else if (OneDriveForMachineFormat(ctx, "status"))
             ctx.ForEachSlave([&ctx, &a] { RunStatus(ctx, a); });
     });
 }

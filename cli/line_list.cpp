@@ -1,7 +1,8 @@
 #include "cli/line_list.h"
+#include "cli/row_output.h"
 
-#include "commission/port_option.h"
 #include "cli/run_output.h"
+#include "commission/port_option.h"
 
 #include <algorithm>
 #include <thread>
@@ -77,7 +78,8 @@ std::vector<CliContext::SlaveRun> LineRunner::RunLine(const std::string &port,
         line.holdLine_ = true;
         for (const std::uint8_t address : addresses) {
             DriveOutput output;
-            Out() << "--- " << port << " slave " << static_cast<int>(address) << " ---" << std::endl;
+            (IsMachineFormat(commands_.options.format) ? Talk() : Out())
+                << "--- " << port << " slave " << static_cast<int>(address) << " ---" << std::endl;
             line.RunForSlave(address, command);
         }
         line.holdLine_ = false;

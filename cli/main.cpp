@@ -3,6 +3,7 @@
 #include "cli/cli_context.h"
 #include "cli/console_encoding.h"
 #include "cli/help_format.h"
+#include "cli/row_output.h"
 #include "cli/run_output.h"
 #include "cli/unknown_words.h"
 #include "common/version.h"
@@ -113,6 +114,7 @@ int main(int argc, char **argv) {
         RefuseRepeatOutsideRaw(app, args.global);
         ApplyEnvironmentDefaults(args.global, ChosenSet(app));
         SetQuiet(args.global.quiet);
+        SetMachineFormat(IsMachineFormat(args.global.format));
     });
 
     const std::vector<std::string> words(argv + 1, argv + argc);

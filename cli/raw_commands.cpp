@@ -1,6 +1,8 @@
 // vexlorctl raw read|write|write16|write32: one hand-made request, as the debug console sends it.
 #include "cli/cli_context.h"
+#include "cli/command_steps.h"
 #include "cli/repeat_summary.h"
+#include "cli/row_output.h"
 #include "cli/run_output.h"
 #include "commission/strict_number.h"
 #include "console/console_transactions.h"
@@ -10,6 +12,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -43,7 +46,13 @@ void RunRequestForSlave(CliContext &ctx, const std::string &what,
         return;
     }
     if (ctx.options.repeat > 1) {
-        OutPrintf("%s\n", summary.Line().c_str());
+        if (IsMachineFormat(ctx.options.format))
+            PrintRows(Out(), ctx.options.format,
+                      Rows{{"ok", "failed", "meanMicros", "p99Micros"},
+                           {{summary.ok(), summary.failed(), std::lround(summary.meanMicros()),
+                             std::lround(summary.p99Micros())}}});
+        else
+            OutPrintf("%s\n", summary.Line().c_str());
         if (summary.failed() > 0)
             ctx.Fail(kExitDriveFailed, what + ": " + std::to_string(summary.failed()) + " of " +
                                            std::to_string(ctx.options.repeat) + " requests failed");
@@ -92,13 +101,20 @@ void AddRead(CLI::App &raw, CliContext &ctx, RawArgs &a) {
         const auto count = StrictInteger(a.count, 1, 125);
         if (!count)
             ctx.Fail(kExitUsage, "count must be a number from 1 to 125, not '" + a.count + "'");
-        if (!reg || !count)
+        if (!reg || !count || !OneDriveForMachineFormat(ctx, "raw read"))
             return;
         FrameBuffer reply;
         const auto n = static_cast<std::uint16_t>(*count);
         RunRequest(
             ctx, "read", [&] { return Read03(ctx.line(), ctx.slave(), *reg, n, reply); },
             [&] {
+                if (IsMachineFormat(ctx.options.format)) {
+                    Rows rows{{"register", "value"}, {}};
+                    for (int i = 0; i < n; ++i)
+                        rows.Add({*reg + i, ReplyWord(reply.data, i)});
+                    PrintRows(Out(), ctx.options.format, rows);
+                    return;
+                }
                 for (int i = 0; i < n; ++i) {
                     const unsigned v = ReplyWord(reply.data, i);
                     OutPrintf("%u = %u (0x%04x)\n", *reg + i, v, v);

@@ -16,6 +16,8 @@ class RepeatSummary {
     void Add(TransactionStatus status, Clock::duration roundTrip);
     int ok() const { return ok_; }
     int failed() const { return failed_; }
+    double meanMicros() const; // the round trips' mean, 0 before the first
+    double p99Micros() const;  // their 99th percentile (nearest rank), 0 before the first
 
     // "N ok, M failed, mean X us, p99 Y us"
     std::string Line() const;

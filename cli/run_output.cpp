@@ -14,6 +14,7 @@ thread_local std::ostream *t_out = nullptr;
 thread_local std::ostream *t_err = nullptr;
 std::mutex g_writeMutex;
 bool g_quiet = false;
+bool g_machine = false;
 thread_local std::ostream g_dropped(nullptr); // a stream without a buffer writes nothing
 
 } // namespace
@@ -34,9 +35,13 @@ bool Quiet() {
     return g_quiet;
 }
 
-std::ostream &Talk(std::ostream &stream) {
+void SetMachineFormat(bool machine) {
+    g_machine = machine;
+}
+
+std::ostream &Talk() {
     if (!g_quiet)
-        return stream;
+        return g_machine ? Err() : Out();
     g_dropped.clear();
     return g_dropped;
 }

@@ -21,11 +21,13 @@ void OutPrintf(const char *format, ...)
 #endif
     ;
 
-// -q: only the data and the errors. Talk(stream) is stream, or a stream that drops everything while
-// quiet, for progress, notes and the paths of backups.
+// Where progress, notes and the paths of backups go: standard output while it carries only such lines
+// (text format), standard error while it carries data in a machine format (--format json|csv), and
+// nowhere with -q, which leaves only the data and the errors.
 void SetQuiet(bool quiet);
 bool Quiet();
-std::ostream &Talk(std::ostream &stream);
+void SetMachineFormat(bool machine);
+std::ostream &Talk();
 
 // Collects what Out() and Err() take on this thread while it lives, and writes it out (standard output
 // first, then standard error, under one lock for the whole process) when it ends or on Release().

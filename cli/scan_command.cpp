@@ -4,11 +4,13 @@
 #include "cli/interrupt_flag.h"
 #include "cli/line_list.h"
 #include "cli/progress_bar.h"
+#include "cli/row_output.h"
+#include "cli/run_output.h"
+#include "cli/strict_option.h"
 #include "commission/scan_probe.h"
 #include "commission/scan_timing.h"
 #include "commission/slave_address.h"
 #include "commission/slave_list.h"
-#include "cli/strict_option.h"
 #include "drive/parameter_codec.h"
 #include "modbus/frame_summary.h"
 
@@ -74,6 +76,17 @@ void PrintAnswer(const Answer &a) {
     std::fflush(stdout);
 }
 
+// The machine rows of the answers: a drive's subdivision and baud register, null for an exception.
+Rows RowsOf(const std::vector<Answer> &answers) {
+    Rows rows{{"baud", "address", "subdivision", "driveBaud", "note"}, {}};
+    for (const Answer &a : answers) {
+        const bool drive = a.probe.result == ProbeResult::kDrive;
+        rows.Add({a.baud, a.address, drive ? nlohmann::json(a.probe.words[1]) : nlohmann::json(),
+                  drive ? nlohmann::json(a.probe.words[3]) : nlohmann::json(), NoteOf(a)});
+    }
+    return rows;
+}
+
 // The rates and addresses a scan probes, from its own options, the global ones, or the defaults.
 struct ScanPlan {
     std::vector<std::int64_t> bauds;
@@ -94,8 +107,8 @@ std::optional<ScanPlan> PlanOf(CliContext &ctx, const ScanArgs &a) {
         // The slowest rate of the scan needs the longest wait.
         const std::int64_t slowest = *std::min_element(bauds->begin(), bauds->end());
         if (const int least = ProbeMinimumMs(static_cast<int>(slowest)); a.timeoutMs < least) {
-            ctx.Fail(kExitUsage, "--timeout: " + std::to_string(a.timeoutMs) + " ms cannot catch a reply at " +
-                                     std::to_string(slowest) +
+            ctx.Fail(kExitUsage, "--timeout: " + std::to_string(a.timeoutMs) +
+                                     " ms cannot catch a reply at " + std::to_string(slowest) +
                                      " bit/s (the request, the frame gap and the first reply byte take " +
                                      std::to_string(least) + " ms); give at least " + std::to_string(least));
             return std::nullopt;
@@ -121,6 +134,7 @@ void RunScan(CliContext &ctx, const ScanArgs &a) {
     if (!plan)
         return;
     ScopedInterruptFlag interrupt;
+    const bool machine = IsMachineFormat(ctx.options.format); // the rows at the end, not as found
     std::vector<Answer> answers;
     int garbled = 0;
     const int total = static_cast<int>(plan->bauds.size() * plan->slaves.size());
@@ -147,15 +161,23 @@ void RunScan(CliContext &ctx, const ScanArgs &a) {
             if (probe.result == ProbeResult::kDrive || probe.result == ProbeResult::kException) {
                 answers.push_back({static_cast<int>(baud), slave, probe});
                 bar.Clear();
-                if (answers.size() == 1)
+                if (!machine && answers.size() == 1)
                     PrintHeader();
-                PrintAnswer(answers.back()); // each drive as it is found
+                if (!machine)
+                    PrintAnswer(answers.back()); // each drive as it is found
             }
             garbled += probe.result == ProbeResult::kGarbled;
         }
         ctx.Disconnect();
     }
     bar.Clear();
+    if (machine)
+        PrintRows(Out(), ctx.options.format, RowsOf(answers)); // what was found, also when interrupted
+    if (const int signal = ScopedInterruptFlag::Signal(); signal && machine) {
+        Err() << "interrupted after " << done << " of " << total << " probes" << std::endl;
+        ctx.SetExitCode(InterruptExitCode(signal));
+        return;
+    }
     if (const int signal = ScopedInterruptFlag::Signal()) {
         std::printf("\ninterrupted after %d of %d probes; found so far:\n", done, total);
         PrintHeader();
@@ -167,9 +189,9 @@ void RunScan(CliContext &ctx, const ScanArgs &a) {
     if (ctx.exitCode() != kExitOk)
         return; // a line that did not open has said why
     if (garbled > 0)
-        std::printf("%d probes got bytes that were no good reply (another speed, noise or a second "
-                    "master?)\n",
-                    garbled);
+        Talk() << garbled
+               << " probes got bytes that were no good reply (another speed, noise or a second master?)"
+               << std::endl;
     if (answers.empty())
         ctx.Fail(kExitDriveFailed, "no drive answered (" + std::to_string(total) + " probes)");
 }
@@ -184,10 +206,11 @@ void AddScanCommand(CLI::App &app, CliContext &ctx, ScanArgs &a) {
     cmd->add_option("--slave", a.slaves,
                     std::string("addresses to try, e.g. 1-8,12 (default ") + kAllSlaves +
                         ", or the global --slave)");
-    AddStrictIntOption(*cmd, "--timeout", a.timeoutMs, 1, 10000,
-                       "wait for the first reply byte per probe in ms, at least the wire time at the slowest "
-                       "rate (14 ms at 9600); a silent address costs this (default: the wire time at the rate "
-                       "plus 20 ms, 34 ms at 9600)")
+    AddStrictIntOption(
+        *cmd, "--timeout", a.timeoutMs, 1, 10000,
+        "wait for the first reply byte per probe in ms, at least the wire time at the slowest "
+        "rate (14 ms at 9600); a silent address costs this (default: the wire time at the rate "
+        "plus 20 ms, 34 ms at 9600)")
         ->type_name("MS");
     cmd->footer("The environment's VEXLOR_BAUD and VEXLOR_SLAVE do not narrow a scan; its --baud and "
                 "--slave do.\n"
