@@ -1,6 +1,6 @@
 // ConnectTcp on every platform: the name look-up within the deadline, then each address in turn, with
-// the system calls from net_connect.h.
-#include "serial/net_connect.h"
+// the system calls of namespace platform (serial/net_socket.h).
+#include "serial/net_socket.h"
 
 #include <condition_variable>
 #include <memory>

@@ -1,6 +1,5 @@
 // TCP sockets on POSIX: non-blocking descriptors, poll on the monotonic clock; the system calls
 // behind ConnectTcp (net_connect.cpp runs the look-up on a helper thread).
-#include "serial/net_connect.h"
 #include "serial/net_socket.h"
 
 #include <cerrno>

@@ -2,10 +2,11 @@
 // control, and read with the port table's time-out rule on the monotonic clock.
 #include "serial/line_backend.h"
 #include "serial/posix_line_io.h"
-#include "serial/posix_line_setup.h"
+#include "serial/posix_line_speed.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -14,6 +15,74 @@
 
 namespace vexlor {
 namespace {
+
+// --- Line settings of an open device: raw 8-N-1 without flow control, the speed, low latency ---
+
+struct StandardSpeed {
+    int rate;
+    speed_t code;
+};
+
+constexpr StandardSpeed kStandardSpeeds[] = {
+    {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
+    {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
+    {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
+    {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
+    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
+};
+
+const StandardSpeed *FindStandardSpeed(int rate) {
+    for (const StandardSpeed &s : kStandardSpeeds)
+        if (s.rate == rate)
+            return &s;
+    return nullptr;
+}
+
+// Puts the terminal fd into raw mode, 8 data bits, no parity, one stop bit, receiver on, modem
+// control lines ignored (CLOCAL), no RTS/CTS and no XON/XOFF flow control, at its current speed.
+// Reads are set to return what is there (VMIN 1, VTIME 0 with the fd non-blocking, so a read without
+// data gives EAGAIN and a read of 0 means hang-up). Returns false when fd is not a terminal or the
+// driver refuses the settings.
+bool ConfigureRawLine(int fd) {
+    termios line{};
+    if (::tcgetattr(fd, &line) != 0)
+        return false;
+    ::cfmakeraw(&line);
+    line.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    line.c_cflag |= CS8 | CLOCAL | CREAD;
+    line.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    line.c_cc[VMIN] = 1;
+    line.c_cc[VTIME] = 0;
+    return ::tcsetattr(fd, TCSANOW, &line) == 0;
+}
+
+// Sets the line speed: a rate of the standard table through cfsetspeed, any other positive rate
+// through the custom-speed interface. Returns false when the rate is refused (not positive, or the
+// driver does not take it); the line then keeps its previous speed.
+bool ApplyLineSpeed(int fd, int baudRate) {
+    const StandardSpeed *standard = FindStandardSpeed(baudRate);
+    if (!standard)
+        return posix::SetCustomLineSpeed(fd, baudRate);
+    termios line{};
+    if (::tcgetattr(fd, &line) != 0)
+        return false;
+    ::cfsetispeed(&line, standard->code);
+    ::cfsetospeed(&line, standard->code);
+    return ::tcsetattr(fd, TCSANOW, &line) == 0;
+}
+
+// Asks the driver for low-latency receive (USB adapters otherwise hold received bytes up to 16 ms).
+// Drivers without the serial-info interface (pseudo-terminals among them) refuse; that is ignored.
+void RequestLowLatency(int fd) {
+    serial_struct info{};
+    if (::ioctl(fd, TIOCGSERIAL, &info) != 0)
+        return;
+    info.flags |= ASYNC_LOW_LATENCY;
+    (void)::ioctl(fd, TIOCSSERIAL, &info);
+}
+
+// --- The backend ---
 
 // The handle is the descriptor plus one, so that descriptor 0 still gives a non-zero handle.
 PortHandle HandleOf(int fd) {
@@ -73,15 +142,14 @@ class PosixSerialBackend : public LineBackend {
             ::close(fd); // another user's exclusive flag stays as it is
             return Failed(ReasonOf(error), error);
         }
-        if (!posix::ConfigureRawLine(fd)) {
+        if (!ConfigureRawLine(fd)) {
             const int error = errno;
             ReleaseAndClose(fd);
             return Failed(ReasonOf(error), error);
         }
         LineOpenResult opened;
-        opened.report.speedRefused =
-            !posix::ApplyLineSpeed(fd, baudRate); // a refused speed leaves the old one
-        posix::RequestLowLatency(fd);
+        opened.report.speedRefused = !ApplyLineSpeed(fd, baudRate); // a refused speed leaves the old one
+        RequestLowLatency(fd);
         ::tcflush(fd, TCIOFLUSH);
         opened.handle = HandleOf(fd);
         return opened;

@@ -2,7 +2,7 @@
 // the simulator, libmodbus's own TCP server, socat bridging TCP to a pseudo-terminal, and scripted
 // peers that answer late, with a wrong transaction id or length, or hang up mid-reply. Loopback only.
 #include "modbus/transactions.h"
-#include "serial/net_connect.h"
+#include "serial/net_socket.h"
 #include "serial/network_backend.h"
 #include "serial/port_open_report.h"
 #include "serial/port_table.h"

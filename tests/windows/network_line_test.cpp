@@ -2,7 +2,7 @@
 // process on 127.0.0.1: Modbus TCP wrapping and the RTU frame handed back, a dropped late reply, a
 // refused connect, a hang-up that ends a read at once and the reconnect of the next request, and a
 // reply split into two segments within the TCP byte interval.
-#include "serial/net_connect.h"
+#include "serial/net_socket.h"
 #include "serial/network_backend.h"
 #include "serial/port_open_report.h"
 #include "serial/port_table.h"
