@@ -4,6 +4,7 @@
 #include "common/text_number.h"
 #include "console/console_transactions.h"
 #include "console/value_converter.h"
+#include "modbus/drive_exception.h"
 #include "modbus/register_values.h"
 
 #include <cstdint>
@@ -44,8 +45,8 @@ std::string BadTokenNote(const std::vector<std::string> &badTokens) {
 
 } // namespace
 
-CDebugModbusCmd::CDebugModbusCmd(ParentLine parentLine)
-    : ui::Dialog(DebugConsoleTemplate()), m_parentLine(std::move(parentLine)) {
+CDebugModbusCmd::CDebugModbusCmd(ParentLine parentLine, std::function<void()> stop)
+    : ui::Dialog(DebugConsoleTemplate()), m_parentLine(std::move(parentLine)), m_stop(std::move(stop)) {
     DoDataExchange();
 
     using Self = CDebugModbusCmd;
@@ -56,8 +57,10 @@ CDebugModbusCmd::CDebugModbusCmd(ParentLine parentLine)
         {id::kWrite16Two, ui::Event::Click, &Self::OnBnClickedWrite16Two},
         {id::kHexToFloat, ui::Event::Click, &Self::OnBnClickedHexToFloat},
         {id::kFloatToHex, ui::Event::Click, &Self::OnBnClickedFloatToHex},
+        {id::kStopKey, ui::Event::Click, &Self::OnStopKey},
     };
     SetMessageTable(this, kMessages);
+    SetFunctionKey(12, id::kStopKey);
 }
 
 CDebugModbusCmd::~CDebugModbusCmd() = default;
@@ -84,23 +87,41 @@ bool CDebugModbusCmd::OnInitDialog() {
     return true;
 }
 
-ModbusLine CDebugModbusCmd::Line() const {
-    return m_parentLine ? m_parentLine() : ModbusLine{};
+ModbusLine CDebugModbusCmd::Line() {
+    ModbusLine line = m_parentLine ? m_parentLine() : ModbusLine{};
+    SetDlgItemText(id::kReplyLine, "");
+    line.echo.receiveLine = [this, parent = line.echo.receiveLine](const std::string &text) {
+        if (parent)
+            parent(text);
+        SetDlgItemText(id::kReplyLine, text);
+        RedrawDlgItem(id::kReplyLine);
+    };
+    return line;
 }
 
-// The statuses are dropped: the operator sees the request line change at every press, and the reply
-// line only when the reply passed its checks.
+void CDebugModbusCmd::ShowOwnResult(const ExchangeResult &result) {
+    if (!result.ok())
+        SetDlgItemText(id::kReplyLine, std::to_string(result.status) + ": " + StatusMeaningWithException(result));
+}
+
+void CDebugModbusCmd::OnStopKey() {
+    if (m_stop)
+        m_stop();
+}
+
+// The operator sees the request line change at every press in the main window, and the reply line only
+// when the reply passed its checks; label 1054 of the console says what became of its own request.
 
 void CDebugModbusCmd::OnBnClickedRead03() {
     UpdateData(true);
     FrameBuffer reply;
-    static_cast<void>(
+    ShowOwnResult(
         Read03(Line(), ParseLow8(m_strCommAddr), ParseLow16(m_strRegAddr), ParseLow16(m_strRegCount), reply));
 }
 
 void CDebugModbusCmd::OnBnClickedWrite06() {
     UpdateData(true);
-    static_cast<void>(
+    ShowOwnResult(
         Write06(Line(), ParseLow8(m_strCommAddr), ParseLow16(m_strRegAddr), ParseLow16(m_strWriteValue)));
 }
 
@@ -109,7 +130,7 @@ void CDebugModbusCmd::OnBnClickedWrite16One() {
     const std::uint16_t value = ParseLow16(m_strWrite16Value);
     FrameBuffer request;
     PutValue16(request, value);
-    static_cast<void>(Write16(Line(), ParseLow8(m_strCommAddr), ParseLow16(m_strRegAddr), 1, request));
+    ShowOwnResult(Write16(Line(), ParseLow8(m_strCommAddr), ParseLow16(m_strRegAddr), 1, request));
 }
 
 void CDebugModbusCmd::OnBnClickedWrite16Two() {
@@ -118,7 +139,7 @@ void CDebugModbusCmd::OnBnClickedWrite16Two() {
     FrameBuffer request;
     // High word into the first register, each register high byte first: the drive's 32-bit order.
     PutValue32(request, Value32(m_strWrite32Value, asFloat));
-    static_cast<void>(Write16(Line(), ParseLow8(m_strCommAddr), ParseLow16(m_strRegAddr), 2, request));
+    ShowOwnResult(Write16(Line(), ParseLow8(m_strCommAddr), ParseLow16(m_strRegAddr), 2, request));
 }
 
 void CDebugModbusCmd::OnBnClickedHexToFloat() {

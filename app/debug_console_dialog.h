@@ -1,8 +1,9 @@
 #pragma once
 // The debug console (dialog template 134): single hand-made function 03, 06 and 16 requests with any
-// address, register and value, and the hexadecimal/float converter. It shows nothing of the traffic
-// itself: the requests and good replies go to the echo lines of the window that opened it, on that
-// window's port slot.
+// address, register and value, and the hexadecimal/float converter. The requests and good replies go to
+// the echo lines of the window that opened it, on that window's port slot; label 1054 of the console
+// keeps the reply of its own last request (or why there was none), which the main window's next poll
+// would overwrite there. F12 sends the main window's Stop.
 
 #include "modbus/transactions.h"
 #include "ui/dialog.h"
@@ -19,7 +20,7 @@ class CDebugModbusCmd : public ui::Dialog {
     // may change between two presses). Without one the requests go to no port and echo nowhere.
     using ParentLine = std::function<ModbusLine()>;
 
-    explicit CDebugModbusCmd(ParentLine parentLine = {});
+    explicit CDebugModbusCmd(ParentLine parentLine = {}, std::function<void()> stop = {});
     ~CDebugModbusCmd() override;
 
     // Request buttons 1046..1049: take the fields, send one request, drop the status.
@@ -27,6 +28,8 @@ class CDebugModbusCmd : public ui::Dialog {
     void OnBnClickedWrite06();
     void OnBnClickedWrite16One();
     void OnBnClickedWrite16Two();
+    // F12: the stop of the main window.
+    void OnStopKey();
     // Converter buttons 1052 and 1053: nothing is sent.
     void OnBnClickedHexToFloat();
     void OnBnClickedFloatToHex();
@@ -51,8 +54,12 @@ class CDebugModbusCmd : public ui::Dialog {
 
   private:
     void DoDataExchange();
-    ModbusLine Line() const;
+    // The parent's line; its reply line also shows in label 1054.
+    ModbusLine Line();
+    // Label 1054 after a request: the reply line shown by the echo, or the status of a failure.
+    void ShowOwnResult(const ExchangeResult &result);
     ParentLine m_parentLine;
+    std::function<void()> m_stop;
     std::string m_hexTokenNote;
 };
 

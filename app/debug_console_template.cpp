@@ -63,6 +63,9 @@ const ui::DialogTemplate &DebugConsoleTemplate() {
             {-1, kLabel, "32位16进制", 24, 132, 43, 8, 0},
             {id::kFloatToHex, kButton, "单浮点<-16进制", 104, 147, 80, 14, kTab},
             {-1, kLabel, "单浮点", 201, 132, 27, 8, 0},
+            // Beyond the described template: the console's own request and its reply, so the answer is
+            // not lost to the next poll in the main window's echo line.
+            {id::kReplyLine, kLabel, "", 8, 164, 240, 8, 0},
         }};
     return dialog;
 }

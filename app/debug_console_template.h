@@ -26,6 +26,8 @@ constexpr int kDecimalMode = 1050; // button 1049 sends the value as a 32-bit in
 constexpr int kFloatMode = 1051;   // button 1049 sends the value as a single float
 constexpr int kHexToFloat = 1052;
 constexpr int kFloatToHex = 1053;
+constexpr int kReplyLine = 1054; // the reply (or the failure) of the console's own last request
+constexpr int kStopKey = 1026;   // F12: the main window's Stop; no control of the console's own
 } // namespace console_ids
 
 const ui::DialogTemplate &DebugConsoleTemplate();

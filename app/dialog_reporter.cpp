@@ -1,5 +1,7 @@
 #include "app/dialog_reporter.h"
 
+#include "app/display_language.h"
+#include "app/main_dialog_form.h"
 #include "ui/message_box.h"
 
 namespace vexlor::app {
@@ -11,7 +13,15 @@ void DialogReporter::ShowStatusLine(const std::string &text) {
 }
 
 void DialogReporter::ShowMessage(const std::string &text) {
+    const bool busy = dialog_.IsBusy();
+    dialog_.SetBusy(false);
     ui::MessageBox(text);
+    dialog_.SetBusy(busy);
+}
+
+void DialogReporter::ShowRefusedText(const ParameterField &field, const std::string &text) {
+    const char *caption = FieldCaption(field.id);
+    ShowMessage(RefusedTextMessage(field, InShownLanguage(caption ? caption : field.label), text));
 }
 
 } // namespace vexlor::app

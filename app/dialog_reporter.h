@@ -15,8 +15,10 @@ class DialogReporter : public Reporter {
 
     void ShowStatusLine(const std::string &text) override;
     // Returns when the operator has pressed OK; the box runs its own event loop meanwhile, so timer
-    // ticks (the status poll) are handled while it is open.
+    // ticks (the status poll) are handled while it is open, also when the dialog is busy with work.
     void ShowMessage(const std::string &text) override;
+    // Names the field by the caption of its label in the window, in the window's language.
+    void ShowRefusedText(const ParameterField &field, const std::string &text) override;
 
   private:
     ui::Dialog &dialog_;

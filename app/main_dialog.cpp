@@ -34,6 +34,9 @@ CMyVexlorToolDlg::CMyVexlorToolDlg() : ui::Dialog(MainDialogTemplate()) {
         {kIdHomeRpm, ui::Event::SetFocus, &Self::OnEnSetfocusHomeRpm},
     };
     SetMessageTable(this, kMessages);
+    // Stop is taken at any time: F12 anywhere in the window, and while the drive's work holds the thread.
+    SetFunctionKey(12, kIdStop);
+    SetLiveWhileBusy(kIdStop);
 }
 
 CMyVexlorToolDlg::~CMyVexlorToolDlg() {

@@ -76,6 +76,15 @@ class CMyVexlorToolDlg : public ui::Dialog {
     void OnPorts();
     void OnLanguageShown();
 
+    // The drive's work holds the window thread (a read, a save, a default load, a motion command; see
+    // main_dialog_drive.cpp). While it runs the window is busy: its input is dropped, except for Stop
+    // (button 1026 and F12), which is kept and sent at the next gap between two exchanges. A gap runs
+    // BetweenExchanges: the window takes the input waiting (the monitors stay live as well), then sends
+    // the Stop asked for meanwhile; the work then goes on.
+    void BetweenExchanges();
+    bool IsDriveWorkRunning() const { return m_bWorking; }
+    bool IsStopPending() const { return m_bStopPending; }
+
     // One poll of the status block (timer 3041): labels 1023, 1024, 1022 and 1040 after a good reply,
     // the bare status number in 1004 otherwise. Returns the request's status.
     TransactionStatus PollDriveStatus();
@@ -101,7 +110,7 @@ class CMyVexlorToolDlg : public ui::Dialog {
     ui::IconHandle m_hIcon;          // icon 128
 
     // The debug console, serving every opening; it reaches this window's port slot and echo lines.
-    CDebugModbusCmd m_dlgDebug{[this] { return MakeModbusLine(); }};
+    CDebugModbusCmd m_dlgDebug{[this] { return MakeModbusLine(); }, [this] { OnBnClickedStop(); }};
 
     // The windows beyond the described ones, opened from the context menu (main_dialog_monitors.cpp):
     // the trend of the good polls, the traffic monitor.
@@ -125,6 +134,11 @@ class CMyVexlorToolDlg : public ui::Dialog {
     bool m_toolTipsOn = false;
     bool m_notifierInstalled = false;
     bool m_bLastPollFailed = false; // the last status poll got no good reply
+    friend class DriveWork;
+    void SendStop();           // the stop command on this window's line, now
+    bool m_bWorking = false;   // the drive's work holds the thread
+    bool m_bInGap = false;     // BetweenExchanges is running
+    bool m_bStopPending = false; // Stop was asked for during the work and is not sent yet
 };
 
 } // namespace vexlor::app

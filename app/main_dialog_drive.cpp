@@ -4,20 +4,121 @@
 // main_dialog_polling.cpp.
 //
 // Everything runs on the window thread with the procedures' blocking reads and pauses; the wait cursor
-// is up meanwhile, and message boxes show the normal cursor while they wait for the operator.
+// is up meanwhile, and message boxes show the normal cursor while they wait for the operator. The work
+// is a DriveWork: the window is busy, and every gap between two exchanges (the procedures' pauses, the
+// read's blocks, the save's drain of the line) takes the window's input and sends a Stop asked for
+// meanwhile, so a Stop is never lost behind a save or a silent drive.
 #include "app/dialog_reporter.h"
 #include "app/main_dialog.h"
 #include "app/main_dialog_form.h"
 #include "app/main_dialog_ids.h"
+#include "common/text_number.h"
 #include "drive/default_load.h"
 #include "drive/motion_commands.h"
 #include "drive/parameter_read.h"
 #include "drive/parameter_save.h"
+#include "serial/port_table.h"
 #include "ui/busy_cursor.h"
+#include "ui/event_loop.h"
 #include "ui/message_box.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
 namespace vexlor::app {
+
+// The drive's work in a handler: the window is busy (only Stop is taken) while it lives. A Stop asked for
+// during the last exchange is sent when the work ends. Nested work (a motion command inside a gap) is part
+// of the outer one.
+class DriveWork {
+  public:
+    explicit DriveWork(CMyVexlorToolDlg &dialog) : dialog_(dialog), outer_(!dialog.m_bWorking) {
+        if (!outer_)
+            return;
+        dialog_.m_bWorking = true;
+        dialog_.SetBusy(true);
+    }
+    ~DriveWork() {
+        if (!outer_)
+            return;
+        dialog_.SetBusy(false);
+        dialog_.m_bWorking = false;
+        if (dialog_.m_bStopPending) {
+            dialog_.m_bStopPending = false;
+            dialog_.SendStop();
+        }
+    }
+    DriveWork(const DriveWork &) = delete;
+    DriveWork &operator=(const DriveWork &) = delete;
+
+  private:
+    CMyVexlorToolDlg &dialog_;
+    bool outer_;
+};
+
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The reporter of the drive's work: the window's status line and message boxes, and its gaps.
+class WorkReporter : public DialogReporter {
+  public:
+    explicit WorkReporter(CMyVexlorToolDlg &dialog) : DialogReporter(dialog, kIdReceiveLine), dialog_(dialog) {}
+    void BetweenExchanges() override { dialog_.BetweenExchanges(); }
+
+  private:
+    CMyVexlorToolDlg &dialog_;
+};
+
+// The pauses of the work are gaps: the window takes its input every few tens of ms until the pause is
+// over (a Stop sent meanwhile makes the pause no shorter).
+class WorkSleeper : public Sleeper {
+  public:
+    explicit WorkSleeper(CMyVexlorToolDlg &dialog) : dialog_(dialog) {}
+    void SleepMs(int ms) override {
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+        for (;;) {
+            dialog_.BetweenExchanges();
+            const Clock::time_point now = Clock::now();
+            if (now >= end)
+                return;
+            std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(20)));
+        }
+    }
+
+  private:
+    CMyVexlorToolDlg &dialog_;
+};
+
+// The save's drain of the line as DiscardReadBeforeSave does it (up to 100 bytes, at most 4 s on a quiet
+// line, ending 30 ms after the last byte), taken in byte by byte so that it is a gap all along.
+void DrainBeforeSave(CMyVexlorToolDlg &dialog, int slot) {
+    constexpr int kBytes = 100;
+    constexpr int kByteTimeMs = 30;
+    constexpr int kTimeoutMs = 1000;
+    constexpr int kSliceMs = 170;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kByteTimeMs * kBytes + kTimeoutMs);
+    int taken = 0;
+    while (taken < kBytes) {
+        dialog.BetweenExchanges();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= kByteTimeMs)
+            return;
+        // Before the first byte: a slice of the wait; after it, the 30 ms after a byte ends the drain.
+        const int timeoutMs = taken == 0 ? static_cast<int>(std::min<long long>(kSliceMs, left - kByteTimeMs)) : 0;
+        const Clock::time_point asked = Clock::now();
+        std::uint8_t byte = 0;
+        if (ReadPort(slot, &byte, 1, timeoutMs) == 1) {
+            ++taken;
+            continue;
+        }
+        // No byte: after one, the line is quiet; a read that came back at once has no port to wait on.
+        if (taken > 0 || Clock::now() - asked < std::chrono::milliseconds(kByteTimeMs / 2))
+            return;
+    }
+}
 
 const char *const kPauseScanText = "Pause Scan";
 
@@ -54,15 +155,37 @@ const std::string &ValueText(const CMyVexlorToolDlg &dialog, MotionCommand comma
 }
 
 void RunMotion(CMyVexlorToolDlg &dialog, MotionCommand command) {
+    const DriveWork work(dialog);
     const ui::BusyCursor busy;
     dialog.UpdateData(true);
-    DialogReporter reporter(dialog, kIdReceiveLine);
-    RealSleeper sleeper;
+    WorkReporter reporter(dialog);
+    WorkSleeper sleeper(dialog);
     RunMotionCommand(dialog.MakeDriveTarget(), MotionRequestOfText(command, ValueText(dialog, command)),
                      reporter, sleeper);
 }
 
 } // namespace
+
+void CMyVexlorToolDlg::BetweenExchanges() {
+    if (!m_bWorking || m_bInGap)
+        return;
+    m_bInGap = true;
+    ui::ProcessWaitingEvents();
+    if (m_bStopPending) {
+        m_bStopPending = false;
+        SendStop();
+    }
+    m_bInGap = false;
+}
+
+// The stop as button 1026 sends it (echoed, its 200 ms pause, a failure in label 1004), to the slave of
+// box 1003, without taking the other boxes into the members: the work in progress owns them.
+void CMyVexlorToolDlg::SendStop() {
+    const DriveTarget target{MakeModbusLine(), ParseLow8(GetDlgItemText(kIdCommAddr))};
+    DialogReporter reporter(*this, kIdReceiveLine);
+    RealSleeper sleeper;
+    RunMotionCommand(target, MotionRequest{MotionCommand::kStop}, reporter, sleeper);
+}
 
 // Button 1002 "读取参数": reads the configuration registers into the form.
 void CMyVexlorToolDlg::OnBnClickedReadParams() {
@@ -79,8 +202,9 @@ void CMyVexlorToolDlg::OnBnClickedReadParams() {
         return;
     }
     {
+        const DriveWork work(*this);
         const ui::BusyCursor busy;
-        DialogReporter reporter(*this, kIdReceiveLine);
+        WorkReporter reporter(*this);
         RegisterWords words;
         const ParameterReadResult result = ReadParameters(MakeDriveTarget(), form, reporter, &words);
         // A failed block leaves its controls as they were: its texts are unchanged in the form, and the
@@ -103,11 +227,13 @@ void CMyVexlorToolDlg::OnBnClickedSaveParams() {
     const KeyboardFocus focus(*this);
     EnableReadAndSave(*this, false);
     {
+        const DriveWork work(*this);
         const ui::BusyCursor busy;
         const ParameterForm form = TakeForm(*this);
-        DialogReporter reporter(*this, kIdReceiveLine);
-        RealSleeper sleeper;
-        const SaveResult result = SaveParameters(MakeDriveTarget(), form, reporter, sleeper);
+        WorkReporter reporter(*this);
+        WorkSleeper sleeper(*this);
+        const SaveResult result = SaveParameters(MakeDriveTarget(), form, reporter, sleeper,
+                                                 [this](int slot) { DrainBeforeSave(*this, slot); });
         // Kept once the subdivision passed its check, even if its write failed.
         const int indexerStep = FieldOf(ParameterId::kIndexer).saveStep;
         if (SavePassedCheckOf(result, indexerStep))
@@ -120,10 +246,11 @@ void CMyVexlorToolDlg::OnBnClickedSaveParams() {
 // Button 1047 "导入默认参数": has the drive load its default set. Silent: failed attempts show only
 // their status lines.
 void CMyVexlorToolDlg::OnBnClickedLoadDefaults() {
+    const DriveWork work(*this);
     const ui::BusyCursor busy;
     UpdateData(true);
-    DialogReporter reporter(*this, kIdReceiveLine);
-    RealSleeper sleeper;
+    WorkReporter reporter(*this);
+    WorkSleeper sleeper(*this);
     LoadDefaultParameters(MakeDriveTarget(), reporter, sleeper);
 }
 
@@ -132,8 +259,13 @@ void CMyVexlorToolDlg::OnBnClickedHome() {
     RunMotion(*this, MotionCommand::kHome);
 }
 
-// Button 1026 "停止".
+// Button 1026 "停止", and F12. During the drive's work it is kept for the next gap between two
+// exchanges (BetweenExchanges), so the work cannot swallow it.
 void CMyVexlorToolDlg::OnBnClickedStop() {
+    if (m_bWorking) {
+        m_bStopPending = true;
+        return;
+    }
     RunMotion(*this, MotionCommand::kStop);
 }
 

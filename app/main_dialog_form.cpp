@@ -8,17 +8,24 @@ using D = CMyVexlorToolDlg;
 using Id = ParameterId;
 
 const FieldBinding kFieldBindings[kFieldBindingCount] = {
-    {Id::kDeviceAddr, &D::m_strDeviceAddr, kIdDeviceAddr},
-    {Id::kIndexer, &D::m_strIndexer, kIdIndexer},
-    {Id::kDriveBaud, &D::m_strDriveBaud, kIdDriveBaud},
-    {Id::kHomeMaxSteps, &D::m_strHomeMaxSteps, kIdHomeMaxSteps},
-    {Id::kSwitchOffSteps, &D::m_strSwitchOffSteps, kIdSwitchOffSteps},
-    {Id::kStaticCurrent, &D::m_strStaticCurrent, kIdStaticCurrent},
-    {Id::kDropRatio, &D::m_strDropRatio, kIdDropRatio},
-    {Id::kDropRpm, &D::m_strDropRpm, kIdDropRpm},
-    {Id::kHomeRpm, &D::m_strHomeRpm, kIdHomeRpm},
-    {Id::kRunRpm, &D::m_strRunRpm, kIdRunRpm},
+    {Id::kDeviceAddr, &D::m_strDeviceAddr, kIdDeviceAddr, "设备地址"},
+    {Id::kIndexer, &D::m_strIndexer, kIdIndexer, "步进细分"},
+    {Id::kDriveBaud, &D::m_strDriveBaud, kIdDriveBaud, "波特率"},
+    {Id::kHomeMaxSteps, &D::m_strHomeMaxSteps, kIdHomeMaxSteps, "找零最多步数"},
+    {Id::kSwitchOffSteps, &D::m_strSwitchOffSteps, kIdSwitchOffSteps, "零位开关脱落步数"},
+    {Id::kStaticCurrent, &D::m_strStaticCurrent, kIdStaticCurrent, "静态电流比"},
+    {Id::kDropRatio, &D::m_strDropRatio, kIdDropRatio, "运行降流比30%-100%"},
+    {Id::kDropRpm, &D::m_strDropRpm, kIdDropRpm, "降电流Rpm"},
+    {Id::kHomeRpm, &D::m_strHomeRpm, kIdHomeRpm, "找零速度[rpm]"},
+    {Id::kRunRpm, &D::m_strRunRpm, kIdRunRpm, "开机运行速度[rpm]"},
 };
+
+const char *FieldCaption(ParameterId field) {
+    for (const FieldBinding &b : kFieldBindings)
+        if (b.field == field)
+            return b.caption;
+    return nullptr;
+}
 
 const WorkModeBinding kWorkModeBindings[7] = {
     {&WorkModeControls::upLowLevel, kIdUpLow, kIdUpHigh},

@@ -16,9 +16,13 @@ struct FieldBinding {
     ParameterId field;
     std::string CMyVexlorToolDlg::*member;
     int controlId;
+    const char *caption; // of the label beside the box, by which a message names the field
 };
 constexpr int kFieldBindingCount = 10;
 extern const FieldBinding kFieldBindings[kFieldBindingCount]; // in the order of kParameterFields
+
+// The caption of the field's label ("找零速度[rpm]"), or nullptr for a field without a box.
+const char *FieldCaption(ParameterId field);
 
 // A work-mode setting (a row of kWorkModeBits, by its state) and its controls: for a trigger level the
 // low-level radio button and the high-level one, for an option its check box (highControlId 0).

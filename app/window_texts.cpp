@@ -69,6 +69,10 @@ constexpr WindowTextRow kRows[] = {
     {"脱落步数:当复位的时候，另外开关信号有效,往正方向走的步数,如果走完，还发现光电开关信号有效，则报错",
      "Release steps: when homing starts with a switch signal active, the steps to move in the positive "
      "direction; if the switch signal is still active after them, an error is reported"},
+    {"停止: 随时可按F12, 读取或保存参数时也会立即发送",
+     "Stop: F12 at any time; also sent at once while a read or a save runs"},
+    // Messages of the port table.
+    {"无效句柄，请查看串口是否已经打开!", "Invalid handle: check that the serial port is open!"},
     // Echo lines of the main window's function 03 (06 and 16 are English as written).
     {"发送功能码[03]:{1}", "Sent[03]:{1}"},
     {"返回03[{1}]:{2}", "Received 03[{1}]:{2}"},

@@ -219,7 +219,7 @@ void CheckSaveValues(const ParameterForm &form, const ParameterForm *wordsForm,
         // The save's own check first, with its own message; then the range (65537 passes the list as 1).
         if (f.accepts) {
             const SaveStepValue v = SaveStepValueOf(f.saveStep, form);
-            if (!v.accepted) {
+            if (!v.accepted && !v.textRefused) {
                 problems.push_back(std::string("field '") + f.fileKey + "': '" + form.Text(f) +
                                    "' refused: " + v.refusal);
                 continue;

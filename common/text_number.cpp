@@ -104,4 +104,59 @@ float ParseFloat(std::string_view text) {
     return static_cast<float>(ParseDecimal(text));
 }
 
+namespace {
+
+std::string_view Trimmed(std::string_view t) {
+    while (!t.empty() && IsBlank(t.front()))
+        t.remove_prefix(1);
+    while (!t.empty() && IsBlank(t.back()))
+        t.remove_suffix(1);
+    return t;
+}
+
+// Drops a leading '+'; false when another sign follows it ("+-5").
+bool DropPlus(std::string_view &t) {
+    if (t.empty() || t.front() != '+')
+        return true;
+    t.remove_prefix(1);
+    return t.empty() || (t.front() != '-' && t.front() != '+');
+}
+
+} // namespace
+
+std::optional<std::int64_t> StrictInteger(std::string_view text, std::int64_t min, std::int64_t max) {
+    std::string_view t = Trimmed(text);
+    if (t.empty() || !DropPlus(t))
+        return std::nullopt;
+    std::int64_t value = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> StrictDecimal(std::string_view text) {
+    std::string_view t = Trimmed(text);
+    if (t.empty() || !DropPlus(t))
+        return std::nullopt;
+    // Only digits, point, sign and exponent: no "inf", "nan" or hexadecimal floats.
+    if (t.empty() || t.find_first_not_of("0123456789.eE+-") != std::string_view::npos)
+        return std::nullopt;
+    double value = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<float> StrictFloat(std::string_view text) {
+    const std::optional<double> value = StrictDecimal(text);
+    if (!value)
+        return std::nullopt;
+    const auto rounded = static_cast<float>(*value);
+    if (!std::isfinite(rounded))
+        return std::nullopt;
+    return rounded;
+}
+
 } // namespace vexlor

@@ -12,6 +12,7 @@
 // magnitude beyond double's range gives +/-infinity, one below its smallest gives 0.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace vexlor {
@@ -32,5 +33,15 @@ inline std::uint8_t ParseLow8(std::string_view text) {
 inline std::uint16_t ParseLow16(std::string_view text) {
     return static_cast<std::uint16_t>(ParseInt(text));
 }
+
+// Strict numbers, for a value that must not be guessed at (a parameter about to be written): the whole
+// text is the number, blanks around it aside; nothing else is taken.
+// A whole decimal number in [min, max] ("+5" and "-5" too, "5x", "5.0" and "" not).
+std::optional<std::int64_t> StrictInteger(std::string_view text, std::int64_t min, std::int64_t max);
+// A decimal number by the notation above (digits, optional point and exponent), finite: "1,5", "inf",
+// "nan", "0x10" and "" are refused.
+std::optional<double> StrictDecimal(std::string_view text);
+// StrictDecimal rounded to single precision, refused when that overflows ("1e39").
+std::optional<float> StrictFloat(std::string_view text);
 
 } // namespace vexlor

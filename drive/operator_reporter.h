@@ -4,6 +4,8 @@
 
 #include "modbus/transaction_status.h"
 
+#include "drive/parameter_fields.h"
+
 #include <string>
 
 namespace vexlor {
@@ -17,6 +19,18 @@ class Reporter {
 
     // A message box with one OK button; returns once the operator has acknowledged it.
     virtual void ShowMessage(const std::string &text) = 0;
+
+    // A field's text that the save cannot write (no number of the field's kind, or one its register
+    // cannot hold), refused before anything was sent. The CLI names the field by its listing label;
+    // the window by its caption, in the window's language.
+    virtual void ShowRefusedText(const ParameterField &field, const std::string &text) {
+        ShowMessage(RefusedTextMessage(field, ListingLabel(field), text));
+    }
+
+    // A gap of the procedure between two of its exchanges, where no request is on its way: the window
+    // takes the operator's input here and may run an exchange of its own on the line (a Stop), then the
+    // procedure goes on. The pauses of a Sleeper are such gaps too.
+    virtual void BetweenExchanges() {}
 
     // Progress of the parameter save: step number (1..total) is about to be taken and sent.
     virtual void OnSaveStep(int number, int total, const std::string &name) {

@@ -3,27 +3,80 @@
 #include "drive/parameter_codec.h"
 #include "drive/parameter_save.h"
 #include "drive/register_map.h"
+#include "common/text_number.h"
 #include "modbus/register_values.h"
+
+#include <cmath>
 
 namespace vexlor {
 
-const FieldEncoding kLow8Encoding = {1, false,
+namespace {
+
+template <std::int64_t Min, std::int64_t Max> bool HoldsWhole(std::string_view t) {
+    return StrictInteger(t, Min, Max).has_value();
+}
+
+bool HoldsSpeed(std::string_view t) {
+    return StrictFloat(t).has_value();
+}
+
+bool HoldsPercent(std::string_view t) {
+    return StrictFloat(t).has_value() && std::isfinite(PercentValue(t));
+}
+
+constexpr std::int64_t kInt32Min = -2147483648LL;
+constexpr std::int64_t kInt32Max = 2147483647LL;
+
+} // namespace
+
+const FieldEncoding kLow8Encoding = {1,
+                                     false,
                                      [](std::uint32_t v) { return Low8Text(static_cast<std::uint16_t>(v)); },
-                                     [](std::string_view t) -> std::uint32_t { return Low8Register(t); }};
+                                     [](std::string_view t) -> std::uint32_t { return Low8Register(t); },
+                                     HoldsWhole<0, 255>,
+                                     0,
+                                     255};
 const FieldEncoding kU16Encoding = {
-    1, false, [](std::uint32_t v) { return Unsigned16Text(static_cast<std::uint16_t>(v)); },
-    [](std::string_view t) -> std::uint32_t { return Low16Register(t); }};
+    1,     false, [](std::uint32_t v) { return Unsigned16Text(static_cast<std::uint16_t>(v)); },
+    [](std::string_view t) -> std::uint32_t { return Low16Register(t); },
+    HoldsWhole<0, 65535>,
+    0,     65535};
 const FieldEncoding kI16Encoding = {
-    1, false, [](std::uint32_t v) { return Signed16Text(static_cast<std::uint16_t>(v)); },
-    [](std::string_view t) -> std::uint32_t { return Low16Register(t); }};
-const FieldEncoding kI32Encoding = {2, false,
+    1,      false, [](std::uint32_t v) { return Signed16Text(static_cast<std::uint16_t>(v)); },
+    [](std::string_view t) -> std::uint32_t { return Low16Register(t); },
+    HoldsWhole<-32768, 32767>,
+    -32768, 32767};
+const FieldEncoding kI32Encoding = {2,
+                                    false,
                                     [](std::uint32_t v) { return Int32Text(HighWord(v), LowWord(v)); },
-                                    [](std::string_view t) { return Int32Value(t); }};
-const FieldEncoding kFloatEncoding = {2, true, [](std::uint32_t v) { return SpeedText(FloatFromBits(v)); },
-                                      [](std::string_view t) { return FloatBits(SpeedValue(t)); }};
-const FieldEncoding kPercentEncoding = {2, true,
+                                    [](std::string_view t) { return Int32Value(t); },
+                                    HoldsWhole<kInt32Min, kInt32Max>,
+                                    kInt32Min,
+                                    kInt32Max};
+const FieldEncoding kFloatEncoding = {2,
+                                      true,
+                                      [](std::uint32_t v) { return SpeedText(FloatFromBits(v)); },
+                                      [](std::string_view t) { return FloatBits(SpeedValue(t)); },
+                                      HoldsSpeed,
+                                      0,
+                                      0};
+const FieldEncoding kPercentEncoding = {2,
+                                        true,
                                         [](std::uint32_t v) { return PercentText(FloatFromBits(v)); },
-                                        [](std::string_view t) { return FloatBits(PercentValue(t)); }};
+                                        [](std::string_view t) { return FloatBits(PercentValue(t)); },
+                                        HoldsPercent,
+                                        0,
+                                        0};
+
+std::string RefusedTextMessage(const ParameterField &field, std::string_view caption, std::string_view text) {
+    std::string message = std::string(caption) + ": \"" + std::string(text) + "\" is not ";
+    const FieldEncoding &e = *field.encoding;
+    if (e.decimal)
+        message += "a decimal number (digits with a point, as 1.5)";
+    else
+        message += "a whole number from " + std::to_string(e.minimum) + " to " + std::to_string(e.maximum);
+    return message + ". Nothing was written.";
+}
 
 namespace {
 

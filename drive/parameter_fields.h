@@ -23,6 +23,12 @@ struct FieldEncoding {
     bool decimal;                                  // the text is a decimal number, else a whole number
     std::string (*text)(std::uint32_t value);      // the register (or the joined pair) as the read shows it
     std::uint32_t (*value)(std::string_view text); // the text as the save writes it
+    // Whether the save may write the text: a number of the field's kind (whole, or decimal with a point)
+    // that the register holds without wrapping, blanks around it aside. A whole number lies in
+    // [minimum, maximum]; a decimal one stays finite in single precision.
+    bool (*holds)(std::string_view text);
+    std::int64_t minimum; // whole numbers only
+    std::int64_t maximum;
 };
 extern const FieldEncoding kLow8Encoding;    // low 8 bits shown unsigned; a text writes its low 8 bits
 extern const FieldEncoding kU16Encoding;     // shown unsigned; a text writes its low 16 bits
@@ -100,6 +106,10 @@ struct ReadBlock {
 constexpr int kParameterBlockCount = 4;
 inline constexpr ReadBlock kParameterBlocks[kParameterBlockCount] = {
     {3000, 4}, {3010, 11}, {3025, 4}, {3036, 4}};
+
+// The operator's message for a text that its field cannot take (FieldEncoding::holds): the field by
+// caption (the window's label, or the listing label), the text, and the numbers the field takes.
+std::string RefusedTextMessage(const ParameterField &field, std::string_view caption, std::string_view text);
 
 // The field written by save step number (1..12); a number outside gives step 1.
 const ParameterField &FieldOfSaveStep(int number);

@@ -10,6 +10,8 @@ ParameterReadResult ReadParameters(const DriveTarget &target, ParameterForm &for
     PurgePortInput(target.line.slot);
     ParameterReadResult result{};
     for (int i = 0; i < kParameterBlockCount; ++i) {
+        if (i > 0)
+            reporter.BetweenExchanges();
         FrameBuffer reply;
         result[i] = ReadRegisters(target.line, target.slave, kParameterBlocks[i].firstRegister,
                                   kParameterBlocks[i].count, reply);

@@ -30,17 +30,23 @@ ExchangeResult SendStep(const DriveTarget &target, const ParameterField &step, s
 SaveStepValue SaveStepValueOf(int number, const ParameterForm &form) {
     const ParameterField &field = FieldOfSaveStep(number);
     SaveStepValue v;
-    v.value = FieldValue(field, form);
+    v.value = FieldValue(field, form); // what the text writes, also when it is refused
+    // The list check first, with its own text ("abc" gives 0, which it refuses); then the number itself
+    // (65537 passes the list as 1).
     if (field.accepts && !field.accepts(static_cast<std::uint16_t>(v.value))) {
         v.accepted = false;
         v.refusal = field.refusal;
+    } else if (field.kind == FieldKind::kText && !field.encoding->holds(form.Text(field))) {
+        v.accepted = false;
+        v.textRefused = true;
     }
     return v;
 }
 
 bool SavePassedCheckOf(const SaveResult &result, int number) {
-    return result.outcome == SaveOutcome::kSaved || result.step > number ||
-           (result.step == number && result.outcome == SaveOutcome::kStepFailed);
+    // A refused value ends the save before its first request: no step was taken then.
+    return result.outcome == SaveOutcome::kSaved ||
+           (result.outcome == SaveOutcome::kStepFailed && number <= result.step);
 }
 
 std::vector<std::uint8_t> DiscardReadBeforeSave(int slot) {
@@ -56,22 +62,36 @@ SaveResult SaveParameters(const DriveTarget &target, const ParameterForm &form, 
 
 SaveResult SaveParameters(const DriveTarget &target, const ParameterForm &form, Reporter &reporter,
                           Sleeper &sleeper, const SaveDrain &drain, const SaveStepWords *stepWords) {
+    SaveResult result;
+    // Every value is taken and checked before the first request: a refused one leaves nothing written.
+    std::array<SaveStepValue, kSaveStepCount + 1> values{};
+    for (int number = 1; number <= kSaveStepCount; ++number) {
+        SaveStepValue &value = values[number];
+        value = SaveStepValueOf(number, form);
+        if (stepWords && (*stepWords)[number])
+            value = {*(*stepWords)[number], true, nullptr, false};
+        if (value.accepted)
+            continue;
+        const ParameterField &step = FieldOfSaveStep(number);
+        if (value.textRefused) {
+            result = {SaveOutcome::kValueRefused, number, {},
+                      RefusedTextMessage(step, ListingLabel(step), form.Text(step))};
+            reporter.ShowRefusedText(step, form.Text(step));
+        } else {
+            result = {SaveOutcome::kValueRefused, number, {}, value.refusal};
+            reporter.ShowMessage(result.message);
+        }
+        return result;
+    }
+
     drain(target.line.slot); // whatever is pending is dropped
 
-    SaveResult result;
     for (int number = 1; number <= kSaveStepCount; ++number) {
         if (number > 1)
             sleeper.SleepMs(kPauseBetweenStepsMs);
         const ParameterField &step = FieldOfSaveStep(number);
         reporter.OnSaveStep(number, kSaveStepCount, step.label);
-        SaveStepValue value = SaveStepValueOf(number, form);
-        if (stepWords && (*stepWords)[number])
-            value = {*(*stepWords)[number], true, nullptr};
-        if (!value.accepted) {
-            result = {SaveOutcome::kValueRefused, number, {}, value.refusal};
-            reporter.ShowMessage(result.message);
-            return result;
-        }
+        const SaveStepValue &value = values[number];
         const ExchangeResult sent = WriteWithAttempts([&] { return SendStep(target, step, value.value); },
                                                       step.retryPauseMs, reporter, sleeper);
         if (!sent.ok()) {

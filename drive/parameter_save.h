@@ -25,7 +25,8 @@ extern const char *const kSaveSuccessText;      // "The parameter is written suc
 
 enum class SaveOutcome {
     kSaved,        // all twelve steps done, success message shown
-    kValueRefused, // a check refused the step's value (steps 2 and 4); earlier steps are written
+    kValueRefused, // a check refused the step's value (a text that is no number of its field's kind or that
+                   // its register cannot hold, or the list of steps 2 and 4); nothing was sent
     kStepFailed,   // three attempts of a step failed; later steps and the flash command are not sent
 };
 
@@ -36,17 +37,20 @@ struct SaveResult {
     std::string message;     // the message shown at the end
 };
 
-// A step's value and whether its check accepts it. The steps are the rows of kParameterFields
-// (drive/parameter_fields.h) in the order of their saveStep; steps 2 and 4 carry a check, the others
-// are always accepted. refusal is the check's message when not accepted.
+// A step's value and whether the save may write it. The steps are the rows of kParameterFields
+// (drive/parameter_fields.h) in the order of their saveStep. Steps 2 and 4 check the value against
+// their lists (refusal is then the check's message); a field's text must also be a number of its kind
+// that its register holds (textRefused otherwise). value is what the text writes, refused or not.
 struct SaveStepValue {
     std::uint32_t value = 0; // 16-bit register value, or the 32-bit value of a pair
     bool accepted = true;
     const char *refusal = nullptr;
+    bool textRefused = false;
 };
 SaveStepValue SaveStepValueOf(int number, const ParameterForm &form); // number 1..12
 
-// Whether the save took step number (1..12) past its check: it wrote the step's value or tried to.
+// Whether the save took step number (1..12) past its check: it wrote the step's value or tried to
+// (a refused value, checked before the first request, leaves every step untaken).
 bool SavePassedCheckOf(const SaveResult &result, int number);
 
 // Values that some steps write as they are, instead of converting the form's text: the raw words of a
@@ -64,12 +68,13 @@ using SaveDrain = std::function<void(int slot)>;
 // the bytes it read.
 std::vector<std::uint8_t> DiscardReadBeforeSave(int slot);
 
-// The save. First drains the line with DiscardReadBeforeSave, or with drain when one is given. All
-// requests go to the target's slave address, also after step 1 changed the drive's address. Every
-// failed attempt shows WriteStatusLine, then pauses the step's retry pause; after a step is done (the
-// reporter's OnSaveStepWritten) the save pauses 100 ms. A refused value or a failed step shows its
-// message and ends; after step 12 the success message is shown, then a last 100 ms pause. With
-// stepWords given, a step that has a word there writes it.
+// The save. First takes and checks the value of every step, so that a refused value shows its message
+// (ShowRefusedText, or the list check's text) before anything is sent; then drains the line with
+// DiscardReadBeforeSave, or with drain when one is given. All requests go to the target's slave address,
+// also after step 1 changed the drive's address. Every failed attempt shows WriteStatusLine, then pauses
+// the step's retry pause; after a step is done (the reporter's OnSaveStepWritten) the save pauses 100 ms.
+// A failed step shows its message and ends; after step 12 the success message is shown, then a last
+// 100 ms pause. With stepWords given, a step that has a word there writes it.
 SaveResult SaveParameters(const DriveTarget &target, const ParameterForm &form, Reporter &reporter,
                           Sleeper &sleeper);
 SaveResult SaveParameters(const DriveTarget &target, const ParameterForm &form, Reporter &reporter,

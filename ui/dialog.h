@@ -117,6 +117,18 @@ class Dialog {
             AddMessage(e.controlId, e.event, [self, h = e.handler] { (self->*h)(); });
     }
 
+    // Work that holds the thread (a drive procedure between its exchanges, which lets the window take
+    // its input with ProcessWaitingEvents, ui/event_loop.h). While the dialog is busy, only the commands
+    // of the controls marked live reach its message table; every other command (clicks, Enter, Escape,
+    // the close box), its focus notifications, its context menu and its timer ticks are dropped.
+    void SetBusy(bool busy);
+    bool IsBusy() const;
+    void SetLiveWhileBusy(int controlId);
+
+    // A function key (1..24) pressed anywhere in the window sends the command of controlId, as a click
+    // would; no control of that ID need exist (the message table's entry is what counts).
+    void SetFunctionKey(int number, int controlId);
+
     // Timers with numeric IDs; SetTimer on a running ID restarts it with the new period. SetTimer
     // returns false when the window does not exist; KillTimer returns false for a timer not running.
     bool SetTimer(int timerId, int periodMs);

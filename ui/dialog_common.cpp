@@ -11,6 +11,8 @@ namespace vexlor::ui {
 void DialogState::Dispatch(int controlId, Event event) {
     if (destroying || !owner.IsWindowCreated())
         return;
+    if (busy && liveWhileBusy.count(controlId) == 0)
+        return;
     for (const Message &m : messages) {
         if (m.controlId == controlId && m.event == event) {
             m.handler();
@@ -23,6 +25,23 @@ void DialogState::Dispatch(int controlId, Event event) {
         owner.OnOK();
     else if (controlId == kIdCancel)
         owner.OnCancel();
+}
+
+int DialogState::FunctionKeyCommand(int number) const {
+    const auto it = functionKeys.find(number);
+    return it == functionKeys.end() ? 0 : it->second;
+}
+
+void Dialog::SetBusy(bool busy) {
+    StateOf(*this).busy = busy;
+}
+
+bool Dialog::IsBusy() const {
+    return StateOf(*this).busy;
+}
+
+void Dialog::SetLiveWhileBusy(int controlId) {
+    StateOf(*this).liveWhileBusy.insert(controlId);
 }
 
 bool Dialog::OnInitDialog() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,9 +37,16 @@ struct DialogState {
     bool ended = false;
     bool destroying = false;                // no notification reaches the dialog while its window goes
     std::optional<std::string> lastToolTip; // what the last tool-tip request showed (for tests)
+    bool busy = false;                      // see Dialog::SetBusy
+    std::set<int> liveWhileBusy;
+    std::map<int, int> functionKeys; // key number (1..24) -> control ID of its command
+
+    // The control ID whose command a function key sends, or 0.
+    int FunctionKeyCommand(int number) const;
 
     // Routes a control notification through the message table, else to the default command handling
-    // (kIdOk calls OnOK, kIdCancel OnCancel). Nothing while the window goes or when it does not exist.
+    // (kIdOk calls OnOK, kIdCancel OnCancel). Nothing while the window goes or when it does not exist,
+    // nor while the dialog is busy, unless the control is live.
     void Dispatch(int controlId, Event event);
 };
 

@@ -10,7 +10,7 @@
 
 namespace vexlor::ui::test {
 
-enum class Key { Enter, Escape, Tab };
+enum class Key { Enter, Escape, Tab, F12 };
 
 // Clicks a push button, check box or radio button (nothing when it is disabled).
 void Click(Dialog &dialog, int id);

@@ -41,6 +41,9 @@ class PaintCounter {
 // Whether the window of child is owned by the window of owner (the window manager keeps it above its
 // owner and gives it no task-bar entry of its own).
 bool IsOwnedBy(Dialog &child, Dialog &owner);
+// Whether a modal window open at the moment keeps the operator's input from the dialog's window (the
+// dialog's own modal run does not).
+bool IsBlockedByModal(Dialog &dialog);
 
 // Each group box of the template, in template order: its caption, the pixel row of its frame's top
 // line from the control's top edge, and the height of its font.

@@ -1,11 +1,14 @@
 // The English window: every written text of both described windows has an English one, the shaped rows
 // carry their numbers and bytes over, and the windows show them while the program keeps its own.
 #include "app/debug_console_template.h"
+#include "app/dialog_reporter.h"
 #include "app/display_language.h"
 #include "app/field_help.h"
 #include "app/main_dialog_ids.h"
 #include "app/main_dialog_template.h"
 #include "app/window_texts.h"
+#include "drive/parameter_fields.h"
+#include "serial/port_table.h"
 #include "tests/app/main_window_fixture.h"
 #include "ui/event_loop.h"
 #include "ui/shown_text.h"
@@ -126,6 +129,21 @@ TEST_F(EnglishWindowTest, ToolTipsAndMessageBoxesReadInEnglish) {
     ui::test::Click(*dialog, kIdOpenClose);
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(ui::test::ShownItemText(*dialog, kIdOpenClose), "Open");
+}
+
+// Texts of the system beyond the templates: the port table's write error, and a refused field named
+// by its English caption; the Chinese window keeps the written texts.
+TEST_F(EnglishWindowTest, MessagesOfTheSystemReadInEnglish) {
+    StartEnglish();
+    EXPECT_EQ(ui::ShownText(kWriteErrorText), "Invalid handle: check that the serial port is open!");
+    EXPECT_EQ(ui::test::HoverToolTip(*dialog, kIdStop),
+              "Stop: F12 at any time; also sent at once while a read or a save runs");
+    const ParameterField &homeRpm = FieldOfSaveStep(8);
+    DialogReporter(*dialog, kIdReceiveLine).ShowRefusedText(homeRpm, "abc");
+    EXPECT_EQ(messages, std::vector<std::string>{"Home[rpm]: \"abc\" is not a decimal number (digits with a "
+                                                 "point, as 1.5). Nothing was written."});
+    ShowLanguage(Language::Chinese);
+    EXPECT_EQ(ui::ShownText(kWriteErrorText), kWriteErrorText);
 }
 
 TEST_F(EnglishWindowTest, EveryCaptionRendersAndFits) {

@@ -2,6 +2,7 @@
 // every way out. The handlers run on a hung-up line, where each write fails at once and the
 // write-error notifier (replaced here) looks at the cursor from inside the handler.
 #include "app/main_dialog_ids.h"
+#include "app/main_dialog_form.h"
 #include "serial/port_table.h"
 #include "tests/app_drive/drive_window_fixture.h"
 #include "tests/support/pty_pair.h"
@@ -28,6 +29,9 @@ TEST_P(BusyCursorTest, ShownWhileTheHandlerBlocksAndRestoredAfter) {
     ASSERT_NO_FATAL_FAILURE(OpenOnHungUpLine(pty));
     Click(kIdReadParams); // enables the save button
     ASSERT_TRUE(Enabled(kIdSaveParams));
+    // The read got nothing: every field gets a text the save takes, so that it comes to its writes.
+    for (const FieldBinding &b : kFieldBindings)
+        Type(b.controlId, FieldOf(b.field).accepts == IsAcceptedDriveBaud ? "9600" : "1");
 
     std::vector<bool> busyAtWrite;
     SetWriteErrorNotifier([&](const std::string &) { busyAtWrite.push_back(ui::IsBusyCursorShown()); });

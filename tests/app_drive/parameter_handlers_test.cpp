@@ -190,7 +190,7 @@ struct RefusedValue {
     int field;
     const char *text;
     const char *message;
-    long requests; // steps written before the check refused
+    long requests; // requests sent before the check refused (none: every check runs first)
 };
 
 class RefusedValueTest : public DriveWindowTest, public ::testing::WithParamInterface<RefusedValue> {};
@@ -213,9 +213,33 @@ TEST_P(RefusedValueTest, EndsTheSaveWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, RefusedValueTest,
-    ::testing::Values(RefusedValue{"Subdivision", kIdIndexer, "3", "Indexer Must:1 2 4 8 16 32 64 128", 1},
-                      RefusedValue{"BaudRate", kIdDriveBaud, "115200",
-                                   "baud rate Must:2400 4800 9600 19200 38400", 3}),
+    ::testing::Values(
+        RefusedValue{"Subdivision", kIdIndexer, "3", "Indexer Must:1 2 4 8 16 32 64 128", 0},
+        RefusedValue{"SubdivisionNoNumber", kIdIndexer, "abc", "Indexer Must:1 2 4 8 16 32 64 128", 0},
+        RefusedValue{"SubdivisionBeyondItsRegister", kIdIndexer, "65537",
+                     "步进细分: \"65537\" is not a whole number from 0 to 65535. Nothing was written.", 0},
+        RefusedValue{"BaudRate", kIdDriveBaud, "115200", "baud rate Must:2400 4800 9600 19200 38400", 0},
+        RefusedValue{"HomingSpeedNoNumber", kIdHomeRpm, "abc",
+                     "找零速度[rpm]: \"abc\" is not a decimal number (digits with a point, as 1.5). Nothing "
+                     "was written.",
+                     0},
+        RefusedValue{"DropRatioWithAComma", kIdDropRatio, "1,5",
+                     "运行降流比30%-100%: \"1,5\" is not a decimal number (digits with a point, as 1.5). "
+                     "Nothing was written.",
+                     0},
+        RefusedValue{"DeviceAddressBeyondItsByte", kIdDeviceAddr, "256",
+                     "设备地址: \"256\" is not a whole number from 0 to 255. Nothing was written.", 0},
+        RefusedValue{"StaticCurrentNegativeBeyond", kIdStaticCurrent, "-32769",
+                     "静态电流比: \"-32769\" is not a whole number from -32768 to 32767. Nothing was written.",
+                     0},
+        RefusedValue{"StepsBeyond32Bits", kIdHomeMaxSteps, "2147483648",
+                     "找零最多步数: \"2147483648\" is not a whole number from -2147483648 to 2147483647. "
+                     "Nothing was written.",
+                     0},
+        RefusedValue{"RunSpeedOverflowsAFloat", kIdRunRpm, "1e39",
+                     "开机运行速度[rpm]: \"1e39\" is not a decimal number (digits with a point, as 1.5). "
+                     "Nothing was written.",
+                     0}),
     [](const ::testing::TestParamInfo<RefusedValue> &param) { return std::string(param.param.name); });
 
 TEST_F(ParameterHandlerTest, SilentDriveEndsTheSaveAfterThreeAttemptsOfStepOne) {

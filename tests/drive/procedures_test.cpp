@@ -165,22 +165,36 @@ TEST_F(ProcedureTest, ReadDropsInputThatWaitedBeforeTheRequest) {
 
 // --- parameter save ---
 
-TEST_F(ProcedureTest, SaveRefusesSubdivision3AfterStep1) {
-    pty.AnswerRequests({{WriteEcho(0x06, 3000, 5)}});
+// Every check runs before the first request: a refused value leaves no save half-done.
+TEST_F(ProcedureTest, SaveRefusesSubdivision3BeforeAnyWrite) {
     ParameterForm form = GoodForm();
     form.Text(ParameterId::kIndexer) = "3";
     const SaveResult result = SaveParameters({line, 1}, form, reporter, sleeper);
-    const auto requests = pty.WaitRequests();
+    const Bytes requests = pty.Receive(512, 20, 200);
 
     EXPECT_EQ(result.outcome, SaveOutcome::kValueRefused);
     EXPECT_EQ(result.step, 2);
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0], (Bytes{0x01, 0x06, 0x0B, 0xB8, 0x00, 0x05, 0xCB, 0xC8}));
+    EXPECT_TRUE(requests.empty());
     EXPECT_EQ(reporter.messages, (std::vector<std::string>{"Indexer Must:1 2 4 8 16 32 64 128"}));
-    EXPECT_EQ(sleeper.pauses, (std::vector<int>{100}));
-    EXPECT_EQ(reporter.written, (std::vector<int>{1})) << "step 1 was confirmed, step 2 never sent";
+    EXPECT_TRUE(sleeper.pauses.empty());
+    EXPECT_TRUE(reporter.written.empty()) << "nothing was sent";
     EXPECT_FALSE(SavePassedCheckOf(result, 2)) << "a refused subdivision is not taken";
-    EXPECT_TRUE(SavePassedCheckOf(result, 1));
+    EXPECT_FALSE(SavePassedCheckOf(result, 1)) << "nothing was written";
+}
+
+// A text that is no number of its field's kind, or one its register cannot hold, is refused by its
+// field's label before anything is sent; the shell and the window name the field their own way.
+TEST_F(ProcedureTest, SaveRefusesATextItsFieldCannotTakeBeforeAnyWrite) {
+    ParameterForm form = GoodForm();
+    form.Text(ParameterId::kHomeRpm) = "abc";
+    const SaveResult result = SaveParameters({line, 1}, form, reporter, sleeper);
+
+    EXPECT_EQ(result.outcome, SaveOutcome::kValueRefused);
+    EXPECT_EQ(result.step, 8);
+    EXPECT_TRUE(pty.Receive(512, 20, 200).empty());
+    EXPECT_EQ(reporter.messages,
+              (std::vector<std::string>{"homing speed [rpm]: \"abc\" is not a decimal number (digits with a "
+                                        "point, as 1.5). Nothing was written."}));
 }
 
 TEST_F(ProcedureTest, SaveToASilentDriveTriesStep1ThreeTimes) {

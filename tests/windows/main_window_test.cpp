@@ -4,6 +4,7 @@
 #include "app/display_language.h"
 #include "app/main_dialog.h"
 #include "app/main_dialog_ids.h"
+#include "modbus/traffic_tap.h"
 #include "serial/port_table.h"
 #include "tests/windows/sim_com.h"
 #include "ui/application.h"
@@ -341,6 +342,67 @@ TEST_F(MainWindowTest, TheConsoleIsOwnedByTheMainWindow) {
     });
     test::Click(dialog, kIdSendModbusCmd);
     EXPECT_TRUE(owned);
+}
+
+// The frames the window sent since the traffic monitor held `skip` rows, in hex as "01 06 07 d1 00 01 19 47".
+std::vector<std::string> SentFrames(CMyVexlorToolDlg &dialog, std::size_t skip = 0) {
+    dialog.m_wndTraffic.Refresh();
+    std::vector<std::string> frames;
+    const TrafficRows &rows = dialog.m_wndTraffic.Rows();
+    for (std::size_t i = skip; i < rows.Size(); ++i) {
+        if (rows.At(i).event.direction != TrafficDirection::Sent)
+            continue;
+        std::string hex;
+        for (std::uint8_t b : rows.At(i).event.bytes) {
+            static const char kDigits[] = "0123456789abcdef";
+            hex += hex.empty() ? "" : " ";
+            hex += kDigits[b >> 4];
+            hex += kDigits[b & 0x0F];
+        }
+        frames.push_back(hex);
+    }
+    return frames;
+}
+
+const char *const kStopFrame = "01 06 07 d1 00 01 19 47";
+const char *const kStoreFrame = "01 06 0f a2 00 00 2b 3c";
+
+// One second into a save (the line is still being drained) a click on Stop goes out at once; the save
+// then writes its twelve steps.
+TEST_F(MainWindowTest, StopOneSecondIntoASaveGoesOutBeforeTheStoreCommand) {
+    ASSERT_NO_FATAL_FAILURE(OpenSimulator());
+    test::Click(dialog, kIdReadParams);
+    const std::size_t before = (dialog.m_wndTraffic.Refresh(), dialog.m_wndTraffic.Rows().Size());
+    ui::PostTaskAfter(1000, [this] { test::Click(dialog, kIdStop); });
+    test::Click(dialog, kIdSaveParams);
+    const std::vector<std::string> frames = SentFrames(dialog, before);
+    ASSERT_EQ(frames.size(), 13u);
+    EXPECT_EQ(frames.front(), kStopFrame);
+    EXPECT_EQ(frames.back(), kStoreFrame);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("The parameter is written successfully.", 0), 0u) << messages[0];
+}
+
+// F12 reaches the window through the message loop from any control, as a click on Stop.
+TEST_F(MainWindowTest, F12SendsStopFromAnEditBox) {
+    ASSERT_NO_FATAL_FAILURE(OpenSimulator());
+    const std::size_t before = (dialog.m_wndTraffic.Refresh(), dialog.m_wndTraffic.Rows().Size());
+    test::Press(dialog, test::Key::F12, kIdHomeRpm);
+    ui::ProcessEventsUntil([&] { return !SentFrames(dialog, before).empty(); }, 3000);
+    EXPECT_EQ(SentFrames(dialog, before), std::vector<std::string>{kStopFrame});
+}
+
+// A homing speed of "abc" is refused, by the field's caption, before anything is sent.
+TEST_F(MainWindowTest, ASaveWithATextThatIsNoNumberSendsNothing) {
+    ASSERT_NO_FATAL_FAILURE(OpenSimulator());
+    test::Click(dialog, kIdReadParams);
+    const std::size_t before = (dialog.m_wndTraffic.Refresh(), dialog.m_wndTraffic.Rows().Size());
+    test::Type(dialog, kIdHomeRpm, "abc");
+    test::Click(dialog, kIdSaveParams);
+    EXPECT_TRUE(SentFrames(dialog, before).empty());
+    EXPECT_EQ(messages, std::vector<std::string>{"找零速度[rpm]: \"abc\" is not a decimal number (digits with a "
+                                                 "point, as 1.5). Nothing was written."});
+    EXPECT_TRUE(dialog.IsDlgItemEnabled(kIdSaveParams));
 }
 
 } // namespace

@@ -108,6 +108,10 @@ void SetCaption(QWidget *w, const QString &caption) {
 
 } // namespace
 
+void Dialog::SetFunctionKey(int number, int controlId) {
+    impl_->functionKeys[number] = controlId;
+}
+
 bool Dialog::Create() {
     if (!BuildWindow())
         return false;
@@ -154,7 +158,9 @@ int Dialog::DoModal() {
     Impl &d = *impl_;
     if (!d.ended) {
         d.inModalLoop = true;
-        d.window->setWindowModality(Qt::ApplicationModal);
+        // Modal to the window that opened it (the main window for the console), so the application's
+        // other windows (the monitors) stay usable; a window of its own blocks the application.
+        d.window->setWindowModality(d.window->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
         d.window->exec();
         d.inModalLoop = false;
     }

@@ -83,6 +83,12 @@ bool DialogWindow::HandleKey(QKeyEvent *key) {
         QApplication::sendEvent(target, &request);
         return true;
     }
+    if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F24 && key->modifiers() == Qt::NoModifier) {
+        if (const int id = dialog_.impl().FunctionKeyCommand(key->key() - Qt::Key_F1 + 1)) {
+            dialog_.impl().Command(id);
+            return true;
+        }
+    }
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -141,6 +147,8 @@ void DialogWindow::closeEvent(QCloseEvent *event) {
 }
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent *event) {
+    if (dialog_.impl().busy)
+        return;
     if (event->reason() == QContextMenuEvent::Keyboard)
         dialog_.OnContextMenu(kKeyboardMenuPosition, kKeyboardMenuPosition);
     else
@@ -171,7 +179,8 @@ bool DialogWindow::event(QEvent *event) {
         if (it == impl.timers.end() || it->second.generation != tick->generation)
             return true;
         it->second.tickPending = false;
-        dialog_.OnTimer(tick->timerId);
+        if (!impl.busy) // a tick during work that holds the thread is dropped; the next one comes
+            dialog_.OnTimer(tick->timerId);
         return true;
     }
     return QDialog::event(event);

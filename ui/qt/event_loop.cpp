@@ -5,11 +5,22 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace vexlor::ui {
 
 void PostTask(std::function<void()> fn) {
     if (QCoreApplication *app = QCoreApplication::instance())
         QTimer::singleShot(0, app, std::move(fn));
+}
+
+void PostTaskAfter(int delayMs, std::function<void()> fn) {
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QTimer::singleShot(std::max(delayMs, 0), app, std::move(fn));
+}
+
+void ProcessWaitingEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void ProcessEventsFor(int ms) {

@@ -104,9 +104,13 @@ void Press(Dialog &dialog, Key key, int id) {
         target = dialog.impl().window;
     if (!target)
         return;
-    const int code = key == Key::Enter ? Qt::Key_Return : key == Key::Escape ? Qt::Key_Escape : Qt::Key_Tab;
+    const int code = key == Key::Enter    ? Qt::Key_Return
+                     : key == Key::Escape ? Qt::Key_Escape
+                     : key == Key::F12    ? Qt::Key_F12
+                                          : Qt::Key_Tab;
     const QString text = key == Key::Enter    ? QStringLiteral("\r")
                          : key == Key::Escape ? QStringLiteral("\x1b")
+                         : key == Key::F12    ? QString()
                                               : QStringLiteral("\t");
     QKeyEvent over(QEvent::ShortcutOverride, code, Qt::NoModifier, text);
     QApplication::sendEvent(target, &over);

@@ -95,6 +95,23 @@ bool IsOwnedBy(Dialog &child, Dialog &owner) {
            c->windowHandle()->transientParent() == o->windowHandle();
 }
 
+bool IsBlockedByModal(Dialog &dialog) {
+    QWidget *window = dialog.impl().window;
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!window || !modal || modal == window)
+        return false;
+    for (QWidget *w = window; w; w = w->parentWidget())
+        if (w == modal)
+            return false; // the modal window's own children take input
+    if (modal->windowModality() == Qt::ApplicationModal)
+        return true;
+    // Window-modal: the windows it stands over (its parents) wait.
+    for (QWidget *w = modal->parentWidget(); w; w = w->parentWidget())
+        if (w->window() == window)
+            return true;
+    return false;
+}
+
 std::vector<GroupFrame> GroupBoxFrames(Dialog &dialog) {
     Dialog::Impl &impl = dialog.impl();
     std::vector<GroupFrame> frames;

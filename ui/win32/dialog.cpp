@@ -106,6 +106,11 @@ void Dialog::EndDialog(int result) {
         ShowWindow(d.hwnd, SW_HIDE);
 }
 
+void Dialog::SetFunctionKey(int number, int controlId) {
+    impl_->functionKeys[number] = controlId;
+    win32::InstallFunctionKeyHook();
+}
+
 // ---- Timers, icon -----------------------------------------------------------------------------------
 
 bool Dialog::SetTimer(int timerId, int periodMs) {

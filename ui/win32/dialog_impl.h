@@ -41,6 +41,8 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 // The layer's dialogs that are open without a loop of their own: the event loops of the layer give them
 // the dialog manager's keyboard handling (Tab, Enter, Escape).
+// The message hook that gives the layer's dialogs their function keys (installed once per thread).
+void InstallFunctionKeyHook();
 void AddModeless(HWND hwnd);
 void RemoveModeless(HWND hwnd);
 bool IsModelessDialogMessage(MSG &msg);

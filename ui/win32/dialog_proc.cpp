@@ -48,6 +48,10 @@ namespace {
 std::vector<HWND> g_modeless;
 std::vector<HWND> g_dialogs;
 
+// A function key of a dialog, posted to it by the message hook below.
+constexpr UINT kFunctionKeyMessage = WM_APP + 0x52;
+HHOOK g_keyHook = nullptr;
+
 Dialog::Impl *ImplOf(HWND hwnd) {
     return reinterpret_cast<Dialog::Impl *>(GetWindowLongPtrW(hwnd, DWLP_USER));
 }
@@ -86,6 +90,24 @@ void LayOut(HWND hwnd, Dialog::Impl &impl) {
     const BaseUnits measured{std::max<int>(units.right, 1), std::max<int>(units.bottom, 1)};
     impl.units = FitCaptions(hwnd, impl.tmpl, measured);
     PlaceControls(hwnd, impl.tmpl, impl.controls, impl.units);
+}
+
+// Key presses go to the focused control, past the dialog: every message loop of the thread passes the
+// messages it takes through this hook, which turns a function key of a layer dialog into that dialog's
+// command (and the key press into nothing).
+LRESULT CALLBACK FunctionKeyHook(int code, WPARAM wParam, LPARAM lParam) {
+    auto *msg = reinterpret_cast<MSG *>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_KEYDOWN && msg->wParam >= VK_F1 &&
+        msg->wParam <= VK_F24 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0) {
+        HWND root = msg->hwnd ? GetAncestor(msg->hwnd, GA_ROOT) : nullptr;
+        Dialog::Impl *impl = root && IsLayerDialog(root) ? ImplOf(root) : nullptr;
+        const int number = static_cast<int>(msg->wParam - VK_F1) + 1;
+        if (impl && impl->FunctionKeyCommand(number) != 0) {
+            PostMessageW(root, kFunctionKeyMessage, static_cast<WPARAM>(number), 0);
+            msg->message = WM_NULL;
+        }
+    }
+    return CallNextHookEx(g_keyHook, code, wParam, lParam);
 }
 
 INT_PTR OnInitDialog(HWND hwnd, Dialog::Impl &impl) {
@@ -135,10 +157,15 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_COMMAND:
         OnCommand(*impl, wParam);
         return TRUE;
+    case kFunctionKeyMessage:
+        if (const int id = impl->FunctionKeyCommand(static_cast<int>(wParam)))
+            impl->Dispatch(id, Event::Click);
+        return TRUE;
     case WM_TIMER: {
         const int id = static_cast<int>(wParam);
-        // A tick of a timer killed since it was queued is dropped.
-        if (!impl->destroying && impl->timers.count(id) != 0)
+        // A tick of a timer killed since it was queued is dropped, and so is one that comes while the
+        // dialog is busy (the next one comes).
+        if (!impl->destroying && !impl->busy && impl->timers.count(id) != 0)
             impl->owner.OnTimer(id);
         return TRUE;
     }
@@ -155,7 +182,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_CONTEXTMENU:
         // A right click on the background or on a control without a menu of its own, the Menu key or
         // Shift+F10 (the position is then -1, -1).
-        if (!impl->destroying)
+        if (!impl->destroying && !impl->busy)
             impl->owner.OnContextMenu(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
         return TRUE;
     case WM_SETCURSOR:
@@ -176,6 +203,11 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     default:
         return FALSE;
     }
+}
+
+void InstallFunctionKeyHook() {
+    if (!g_keyHook)
+        g_keyHook = SetWindowsHookExW(WH_GETMESSAGE, FunctionKeyHook, nullptr, GetCurrentThreadId());
 }
 
 void AddModeless(HWND hwnd) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 
 namespace vexlor::ui {
 namespace {
@@ -14,12 +15,24 @@ namespace {
 constexpr UINT kRunTaskMessage = WM_APP + 0x51;
 
 std::deque<std::function<void()>> g_tasks;
+std::map<UINT_PTR, std::function<void()>> g_delayedTasks; // by the task window's timer ID
+UINT_PTR g_nextDelayedTask = 1;
 
 LRESULT CALLBACK TaskWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kRunTaskMessage) {
         if (!g_tasks.empty()) {
             std::function<void()> task = std::move(g_tasks.front());
             g_tasks.pop_front();
+            task();
+        }
+        return 0;
+    }
+    if (message == WM_TIMER) {
+        KillTimer(hwnd, wParam);
+        const auto it = g_delayedTasks.find(wParam);
+        if (it != g_delayedTasks.end()) {
+            std::function<void()> task = std::move(it->second);
+            g_delayedTasks.erase(it);
             task();
         }
         return 0;
@@ -82,6 +95,19 @@ void PostTask(std::function<void()> fn) {
         return;
     g_tasks.push_back(std::move(fn));
     PostMessageW(window, kRunTaskMessage, 0, 0);
+}
+
+void PostTaskAfter(int delayMs, std::function<void()> fn) {
+    HWND window = TaskWindow();
+    if (!window)
+        return;
+    const UINT_PTR id = g_nextDelayedTask++;
+    g_delayedTasks.emplace(id, std::move(fn));
+    SetTimer(window, id, static_cast<UINT>(std::max(delayMs, 1)), nullptr);
+}
+
+void ProcessWaitingEvents() {
+    DispatchWaiting();
 }
 
 void ProcessEventsFor(int ms) {

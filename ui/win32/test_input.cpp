@@ -2,6 +2,7 @@
 // edit control, keys through the dialog manager (IsDialogMessageW), the close box as SC_CLOSE.
 #include "ui/test_input.h"
 
+#include "ui/event_loop.h"
 #include "ui/test_input_report.h"
 
 #include "ui/win32/dialog_impl.h"
@@ -131,6 +132,15 @@ void Press(Dialog &dialog, Key key, int id) {
     HWND target = GetFocus();
     if (!target || (target != dialogWindow && !IsChild(dialogWindow, target)))
         target = dialogWindow;
+    if (key == Key::F12) {
+        // A function key takes the message loop's way (the layer's message hook sees it there).
+        const UINT scan = MapVirtualKeyW(VK_F12, MAPVK_VK_TO_VSC);
+        const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
+        PostMessageW(target, WM_KEYDOWN, VK_F12, down);
+        PostMessageW(target, WM_KEYUP, VK_F12, down | (1LL << 30) | (1LL << 31));
+        ProcessWaitingEvents();
+        return;
+    }
     const UINT vk = key == Key::Enter ? VK_RETURN : key == Key::Escape ? VK_ESCAPE : VK_TAB;
     SendKey(dialogWindow, target, vk);
 }

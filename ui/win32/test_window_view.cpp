@@ -123,6 +123,11 @@ bool IsOwnedBy(Dialog &child, Dialog &owner) {
     return c && o && GetWindow(c, GW_OWNER) == o;
 }
 
+bool IsBlockedByModal(Dialog &dialog) {
+    HWND hwnd = dialog.impl().hwnd;
+    return hwnd && !IsWindowEnabled(hwnd);
+}
+
 std::vector<GroupFrame> GroupBoxFrames(Dialog &dialog) {
     Dialog::Impl &impl = dialog.impl();
     std::vector<GroupFrame> frames;
