@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <functional>
 #include <grp.h>
 #include <string>
@@ -88,6 +89,7 @@ struct PermissionCase {
     const char *group;
     std::vector<std::string> said;    // parts of the hint
     std::vector<std::string> notSaid; // advice that would give no access
+    friend void PrintTo(const PermissionCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class PermissionHint : public PortOpenTest, public ::testing::WithParamInterface<PermissionCase> {};
