@@ -101,7 +101,7 @@ std::string UdevAdvice(const std::string &device) {
     std::string advice = "give the device to the group '" + name +
                          "' with a udev rule: write the line SUBSYSTEM==\"tty\", KERNEL==\"" +
                          KernelName(device) + "\", MODE=\"0660\", GROUP=\"" + name +
-                         "\" into /etc/udev/rules.d/50-vexlortool.rules, then run sudo udevadm control "
+                         "\" into /etc/udev/rules.d/70-vexlortool.rules, then run sudo udevadm control "
                          "--reload-rules && sudo udevadm trigger";
     const std::optional<GroupFacts> g = GroupByName(name);
     if (!g || !UserIsMember(*g))
