@@ -41,6 +41,7 @@ class RecordingBackend : public LineBackend {
         return lastCount;
     }
     void PurgeInput(PortHandle h) override { inner_.PurgeInput(h); }
+    int InputWaiting(PortHandle h) override { return inner_.InputWaiting(h); }
 
     int lastCount = 0;
     std::array<std::uint8_t, kReplyBytes> last{};

@@ -4,6 +4,7 @@
 #include "modbus/drive_exception.h"
 #include "modbus/requests.h"
 #include "serial/port_table.h"
+#include "serial/quiet_line.h"
 
 #include <algorithm>
 #include <chrono>
@@ -89,11 +90,14 @@ ExchangeResult Exchange(const ModbusLine &line, const std::uint8_t *request, int
                         const ExchangeRule &rule, const ReplyArea &reply) {
     line.echo.Send(EchoLine(rule.sendPrefix, request, requestLength));
     // Whatever is waiting now belongs to an earlier exchange (a late reply, trailing bytes): dropped, so
-    // it is never taken for this request's reply.
-    PurgePortInput(line.slot);
+    // it is never taken for this request's reply; and when the line may still be carrying such bytes
+    // (just opened, the last exchange failed, bytes were waiting) the request waits for it to fall quiet.
+    SettleLineBeforeRequest(line.slot, rule.timeoutMs);
     const int written = WritePort(line.slot, request, requestLength);
-    if (written == 0 && rule.unsent == UnsentRequest::kReportNotSent)
+    if (written == 0 && rule.unsent == UnsentRequest::kReportNotSent) {
+        NoteExchangeEnded(line.slot, false);
         return {kStatusNotSent, std::nullopt, std::nullopt};
+    }
     if (rule.pauseBeforeReadMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(rule.pauseBeforeReadMs));
     const auto readStart = std::chrono::steady_clock::now();
@@ -109,6 +113,7 @@ ExchangeResult Exchange(const ModbusLine &line, const std::uint8_t *request, int
         if (reply.crcHi)
             *reply.crcHi = reply.bytes[received - 1];
     }
+    NoteExchangeEnded(line.slot, status == kStatusOk);
     if (status == kStatusOk)
         line.echo.Receive(EchoLine(ReceivePrefix(rule.receivePrefix, rule.expectedLength), reply.bytes,
                                    rule.expectedLength));

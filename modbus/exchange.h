@@ -63,8 +63,12 @@ struct ReplyArea {
     std::uint8_t *crcHi = nullptr;
 };
 
-// Drops the input waiting on line.slot (PurgePortInput: a late reply or trailing bytes of an earlier
-// exchange), sends requestLength bytes of request and reads the reply into reply.bytes.
+// Settles the line (SettleLineBeforeRequest, serial/quiet_line.h): drops the input waiting on line.slot,
+// a late reply or trailing bytes of an earlier exchange, and when the port has just been opened, the
+// last exchange on the slot failed, or bytes were waiting, first waits until the line has been quiet
+// for 3.5 characters at its rate (at least 2 ms; for at most the rule's timeoutMs). Then sends
+// requestLength bytes of request and reads the reply into reply.bytes, and records on the slot whether
+// the exchange was good.
 // Result status: kStatusOk when exactly expectedLength bytes arrived whose CRC (over all but the last
 // two) matches the last two, low byte first; kStatusNoReply when fewer than 3 bytes arrived; kStatusCrc
 // or kStatusLength for a reply that fails the check, in the rule's order; kStatusNotSent only with
@@ -72,7 +76,8 @@ struct ReplyArea {
 // the reply was its exception frame; on a line that drops foreign replies it carries the last reply
 // dropped (ExchangeResult, modbus/transaction_status.h). The send line is written before the send
 // whatever follows; the receive line only on kStatusOk, with the expectedLength reply bytes.
-// Longest wait: pauseBeforeReadMs + 30 ms x expectedLength + timeoutMs (ReadPort's rule).
+// Longest wait: pauseBeforeReadMs + 30 ms x expectedLength + timeoutMs (ReadPort's rule), after the wait
+// for a quiet line when there was one (none on a clean line after a good exchange).
 ExchangeResult Exchange(const ModbusLine &line, const std::uint8_t *request, int requestLength,
                         const ExchangeRule &rule, const ReplyArea &reply);
 

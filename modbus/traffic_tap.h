@@ -68,6 +68,7 @@ class TrafficTap : public LineBackend {
     int ReadWithin(PortHandle handle, std::uint8_t *buffer, int count, int totalMs) override;
     bool Gone(PortHandle handle) override { return inner_.Gone(handle); }
     void PurgeInput(PortHandle handle) override;
+    int InputWaiting(PortHandle handle) override { return inner_.InputWaiting(handle); }
 
   private:
     using Clock = std::chrono::system_clock;

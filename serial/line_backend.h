@@ -58,6 +58,14 @@ class LineBackend {
         return false;
     }
 
+    // How many bytes have arrived and not been read, as far as the device tells at once; never waits.
+    // The exchanges ask before each request whether the line is clean (serial/quiet_line.h). This
+    // default cannot tell and says 0.
+    virtual int InputWaiting(PortHandle handle) {
+        (void)handle;
+        return 0;
+    }
+
     // Drops pending input: every byte that has arrived and not been read, so that the next read sees
     // only what comes after. Never waits for the line to fall silent. Called before every request
     // (a late reply or the trailing bytes of one exchange must not be taken for the next one's reply).

@@ -70,6 +70,7 @@ class PlatformBackend : public LineBackend {
         return Of(handle).ReadWithin(handle, buffer, count, totalMs);
     }
     void PurgeInput(PortHandle handle) override { Of(handle).PurgeInput(handle); }
+    int InputWaiting(PortHandle handle) override { return Of(handle).InputWaiting(handle); }
     bool Gone(PortHandle handle) override { return Of(handle).Gone(handle); }
 
   private:
@@ -125,6 +126,7 @@ PortOpenResult OpenLine(const PortTextTarget &line, int baudRate, const void *ow
     s.bOpen = 1;
     s.pOwner = owner;
     s.lineName = report.device;
+    s.needsQuietLine = true; // a reply meant for an earlier opener may still be on its way
     g_mutex[slot] = std::make_shared<std::recursive_mutex>();
     return PortOpenResult{slot, std::move(result.report)};
 }
@@ -145,6 +147,7 @@ void ResetPortTable() {
         s.bOpen = 0;
         s.pOwner = nullptr;
         s.lineName.clear();
+        s.needsQuietLine = false;
     }
 }
 
@@ -210,6 +213,12 @@ int ReadPortWithin(int slot, std::uint8_t *buffer, int count, int totalMs) {
 
 bool PortIsGone(int slot) {
     return ValidIndex(slot) && g_table[slot].hComm != 0 && CurrentLineBackend().Gone(g_table[slot].hComm);
+}
+
+int PortInputWaiting(int slot) {
+    if (!ValidIndex(slot) || g_table[slot].hComm == 0)
+        return 0;
+    return CurrentLineBackend().InputWaiting(g_table[slot].hComm);
 }
 
 void PurgePortInput(int slot) {

@@ -34,6 +34,10 @@ struct PortSlot {
     std::int32_t bOpen = 0;       // 1 while the slot holds an open port
     const void *pOwner = nullptr; // the window (or other owner) that opened the port; never read back
     std::string lineName;         // the device or network line the slot was opened on (LineName)
+    // Set by the open and after an exchange that failed, cleared after a good one: the next request
+    // first waits for a quiet line (serial/quiet_line.h), since the line may still carry the rest of a
+    // reply that nobody reads any more. The slot's exchanges run on one thread at a time.
+    bool needsQuietLine = false;
 };
 
 // The one table of the process (static storage; all fields zero before the first reset).
@@ -42,7 +46,7 @@ struct PortSlot {
 PortSlot *SerialPortTable();
 
 // Puts every slot into its reset state: nPort 0, nBaudRate 9600, nParity 0, nByteSize 8, nStopBits 0,
-// hComm 0, bOpen 0, pOwner none. Does not close devices that are still open.
+// hComm 0, bOpen 0, pOwner none, needsQuietLine false. Does not close devices that are still open.
 void ResetPortTable();
 
 // What an open gives: the slot index as OpenPort gives it, and the report of why it failed or what the
@@ -100,6 +104,10 @@ int ReadPortWithin(int slot, std::uint8_t *buffer, int count, int totalMs);
 // Whether the slot's device is gone (hang-up, unplugged, invalid handle), so that no further request
 // can reach a drive. false for a slot without a port or an index outside 0..9. Never waits.
 bool PortIsGone(int slot);
+
+// How many bytes wait in the slot's receive queue, as far as the device tells without waiting; 0 for
+// an index outside 0..9, a slot without a port, or a device that cannot tell (network lines).
+int PortInputWaiting(int slot);
 
 // Drops every byte waiting in the slot's receive queue (on Windows PurgeComm with PURGE_RXABORT |
 // PURGE_RXCLEAR; on POSIX tcflush and a read of whatever is still handed over at once). Does not wait.

@@ -178,6 +178,11 @@ class PosixSerialBackend : public LineBackend {
 
     void PurgeInput(PortHandle handle) override { posix::DiscardInput(FdOf(handle)); }
 
+    int InputWaiting(PortHandle handle) override {
+        int waiting = 0;
+        return ::ioctl(FdOf(handle), FIONREAD, &waiting) == 0 ? waiting : 0;
+    }
+
   private:
     // The exclusive flag belongs to the terminal, not to the descriptor: it would outlive this close
     // while another descriptor keeps the terminal open, so it is cleared first. Linux releases the

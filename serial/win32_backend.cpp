@@ -147,6 +147,12 @@ class Win32SerialBackend : public LineBackend {
         ::PurgeComm(HandleOf(handle), PURGE_RXABORT | PURGE_RXCLEAR);
     }
 
+    int InputWaiting(PortHandle handle) override {
+        DWORD errors = 0;
+        COMSTAT status{};
+        return ::ClearCommError(HandleOf(handle), &errors, &status) ? static_cast<int>(status.cbInQue) : 0;
+    }
+
   private:
     // A read that the driver ends by its time-outs: 30 ms between bytes, perByteMs per byte plus
     // timeout in all.

@@ -1,13 +1,16 @@
 // vexlorctl never takes what is left of one exchange for the next one's reply: trailing bytes of one
-// drive's answer, or a late echo inside a retry pause of the save, are dropped before the next request.
+// drive's answer, noise after a reply, the rest of a reply to a process that was killed, or a late
+// echo inside a retry pause of the save, are dropped before the next request.
 #include "tests/support/cli_process.h"
 #include "tests/support/drive_peer.h"
 #include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 namespace vexlor {
 namespace {
@@ -91,6 +94,52 @@ TEST_F(CliStaleReplyTest, ARefusedStoreInFlashAfterALateEchoFailsTheSave) {
     EXPECT_EQ(save.out.find("written successfully"), std::string::npos) << save.out;
     EXPECT_EQ(peer.RequestCount(), first + 11 + 1 + 3)
         << "steps 1-11, a second attempt of step 3, three of 12";
+}
+
+// These two run at 1200 bit/s, a frame gap of 30 ms: on a busy machine the scripted drive's sleeps
+// stretch and a pseudo-terminal may hand bytes over in bursts up to 20 ms apart, which at 9600 bit/s
+// (4 ms) would look like silence in the middle of the leftovers.
+
+// Noise after the first block's reply: four bytes at once, then one every 2 ms. The next block waits
+// until the line is quiet, and the read is clean.
+TEST_F(CliStaleReplyTest, AReadWithNoiseAfterTheFirstReplyIsClean) {
+    peer.AddDrive(1);
+    peer.SetFault([](const PeerRequest &r) {
+        PeerFault f;
+        if (r.index == 0) {
+            f.trailing = test::Bytes(24, 0x5a);
+            f.trailingAtOnce = 4;
+            f.trailingGapMs = 2;
+        }
+        return f;
+    });
+    const CliRun run = Run("1", {"--baud", "1200", "read"});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+}
+
+// A process killed while its reply is still on the wire (a byte a millisecond): the next process opens
+// the line while the rest arrives, waits until the line is quiet, and reads cleanly.
+TEST_F(CliStaleReplyTest, AReadRightAfterAProcessKilledMidReplyIsClean) {
+    peer.AddDrive(1);
+    peer.SetFault([](const PeerRequest &) {
+        PeerFault f;
+        f.byteGapMs = 1;
+        return f;
+    });
+    const pid_t killed =
+        cli.Start({"--port", peer.devicePath(), "--baud", "1200", "raw", "read", "3000", "40"}); // 85 bytes
+    ASSERT_GT(killed, 0);
+    for (int i = 0; i < 2000 && peer.RequestCount() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(peer.RequestCount(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(::kill(killed, SIGKILL), 0);
+    cli.Finish(killed);
+    const CliRun run = Run("1", {"--baud", "1200", "--log", dir.File("log"), "read"});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err << test::ReadWholeFile(dir.File("log"));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(peer.RequestCount(), 5) << "the killed one and four blocks, each sent once";
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace vexlor::test {
@@ -119,6 +121,10 @@ void DrivePeer::SetFault(std::function<PeerFault(const PeerRequest &)> fault) {
     fault_ = std::move(fault);
 }
 
+void DrivePeer::SendUnasked(const Bytes &bytes) {
+    WriteAll(pty_.masterFd(), bytes);
+}
+
 Bytes DrivePeer::Seen() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return seen_;
@@ -181,9 +187,25 @@ void DrivePeer::Handle(const Bytes &frame) {
         return;
     if (f.delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(f.delayMs));
-    Bytes out = answer;
-    out.insert(out.end(), f.trailing.begin(), f.trailing.end());
-    WriteAll(pty_.masterFd(), out);
+    const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    Bytes out;
+    if (f.byteGapMs > 0) {
+        for (std::uint8_t b : answer) {
+            WriteAll(pty_.masterFd(), Bytes{b});
+            pause(f.byteGapMs);
+        }
+    } else {
+        out = answer;
+    }
+    const std::size_t atOnce =
+        f.trailingGapMs > 0 ? std::min(f.trailingAtOnce, f.trailing.size()) : f.trailing.size();
+    out.insert(out.end(), f.trailing.begin(), f.trailing.begin() + static_cast<std::ptrdiff_t>(atOnce));
+    if (!out.empty())
+        WriteAll(pty_.masterFd(), out);
+    for (std::size_t i = atOnce; i < f.trailing.size(); ++i) {
+        pause(f.trailingGapMs);
+        WriteAll(pty_.masterFd(), Bytes{f.trailing[i]});
+    }
 }
 
 Bytes DrivePeer::Answer(const PeerRequest &r, const PeerFault &fault) {

@@ -5,7 +5,7 @@
 // drive has (an exception 02 for others), obeys address 0 (the broadcast) on every drive without an
 // answer, stays silent for addresses it does not have and for frames with a bad CRC, and keeps every
 // byte it was sent. A fault hook lets a test answer late, add trailing bytes, refuse with an exception
-// or stay silent, request by request.
+// or stay silent, and pace what it sends, request by request.
 //
 //   test::DrivePeer peer;
 //   peer.AddDrive(1); peer.AddDrive(2);             // factory registers, 3000 = the address
@@ -48,6 +48,11 @@ struct PeerFault {
     Bytes trailing;        // bytes sent right after the answer
     bool silent = false;   // no answer (the request is still applied)
     int exceptionCode = 0; // non-zero: an exception answer with this code, and nothing applied
+    int byteGapMs = 0;     // > 0: the answer goes out one byte at a time, this far apart (a slow line)
+    // > 0: the trailing bytes after the first trailingAtOnce go out one at a time, this far apart
+    // (noise that goes on after the answer)
+    int trailingGapMs = 0;
+    std::size_t trailingAtOnce = 0;
 };
 
 class DrivePeer {
@@ -68,6 +73,9 @@ class DrivePeer {
     RegisterBank Registers(std::uint8_t address) const;
 
     void SetFault(std::function<PeerFault(const PeerRequest &)> fault);
+
+    // Sends bytes now, unasked (noise on the line).
+    void SendUnasked(const Bytes &bytes);
 
     // Every byte the peer was sent so far, and the number of requests it framed.
     Bytes Seen() const;
