@@ -13,6 +13,7 @@
 #include "app/traffic_window.h"
 #include "app/trend_window.h"
 #include "drive/drive_target.h"
+#include "drive/register_words.h"
 #include "modbus/transactions.h"
 #include "ui/dialog.h"
 
@@ -139,6 +140,7 @@ class CMyVexlorToolDlg : public ui::Dialog {
     bool m_bWorking = false;   // the drive's work holds the thread
     bool m_bInGap = false;     // BetweenExchanges is running
     bool m_bStopPending = false; // Stop was asked for during the work and is not sent yet
+    RegisterWords m_readWords;     // the registers as the reads found them (each good block's last words)
 };
 
 } // namespace vexlor::app

@@ -12,6 +12,7 @@
 #include "app/main_dialog.h"
 #include "app/main_dialog_form.h"
 #include "app/main_dialog_ids.h"
+#include "commission/raw_words.h"
 #include "common/text_number.h"
 #include "drive/default_load.h"
 #include "drive/motion_commands.h"
@@ -154,6 +155,18 @@ const std::string &ValueText(const CMyVexlorToolDlg &dialog, MotionCommand comma
     }
 }
 
+// The words of the last read for every field whose text (or work mode) still shows them, so that a read
+// and a save write back exactly the words read: a speed shown with one decimal, a percent, the high
+// byte of the address, work-mode bits without a control. A field with a list check goes by its text,
+// which shows its word exactly, so that the check still applies.
+SaveStepWords WordsStillShown(const ParameterForm &form, const RegisterWords &readWords) {
+    SaveStepWords words = StepWordsOf(form, readWords);
+    for (const ParameterField &f : kParameterFields)
+        if (f.accepts)
+            words[static_cast<std::size_t>(f.saveStep)].reset();
+    return words;
+}
+
 void RunMotion(CMyVexlorToolDlg &dialog, MotionCommand command) {
     const DriveWork work(dialog);
     const ui::BusyCursor busy;
@@ -210,6 +223,8 @@ void CMyVexlorToolDlg::OnBnClickedReadParams() {
         // A failed block leaves its controls as they were: its texts are unchanged in the form, and the
         // directly set controls are set only from a good block.
         ShowFormTexts(*this, form);
+        for (const auto &[reg, word] : words)
+            m_readWords[reg] = word;
         if (result[0].ok()) {
             m_nIndexer = words.at(FieldOf(ParameterId::kIndexer).firstRegister);
             ShowWorkMode(*this, form.workMode);
@@ -232,8 +247,9 @@ void CMyVexlorToolDlg::OnBnClickedSaveParams() {
         const ParameterForm form = TakeForm(*this);
         WorkReporter reporter(*this);
         WorkSleeper sleeper(*this);
+        const SaveStepWords words = WordsStillShown(form, m_readWords);
         const SaveResult result = SaveParameters(MakeDriveTarget(), form, reporter, sleeper,
-                                                 [this](int slot) { DrainBeforeSave(*this, slot); });
+                                                 [this](int slot) { DrainBeforeSave(*this, slot); }, &words);
         // Kept once the subdivision passed its check, even if its write failed.
         const int indexerStep = FieldOf(ParameterId::kIndexer).saveStep;
         if (SavePassedCheckOf(result, indexerStep))

@@ -2,6 +2,7 @@
 // shows, which buttons are enabled, the messages, and what reached the drive.
 #include "app/main_dialog_ids.h"
 #include "tests/app_drive/drive_window_fixture.h"
+#include "tests/support/drive_peer.h"
 #include "tests/support/sim_process.h"
 #include "ui/event_loop.h"
 #include "ui/test_input.h"
@@ -241,6 +242,38 @@ INSTANTIATE_TEST_SUITE_P(
                      "Nothing was written.",
                      0}),
     [](const ::testing::TestParamInfo<RefusedValue> &param) { return std::string(param.param.name); });
+
+// A drive whose registers the form shows rounded (a speed of 60.04 as "60.0", a ratio of 0.705 as "71",
+// an address word with a high byte, work-mode bits without a control): a read followed by a save
+// writes back exactly the words read; an edited field is written from its text.
+TEST_F(ParameterHandlerTest, ReadThenSaveWritesTheWordsRead) {
+    vexlor::test::DrivePeer peer;
+    vexlor::test::RegisterBank bank = vexlor::test::FactoryRegisters(1);
+    bank[3000] = 0x0101;
+    bank[3002] = 0x0404; // bit 2 and bit 10: no control shows them
+    peer.AddDrive(1, bank);
+    peer.SetFloat(1, 3036, 60.04f);
+    peer.SetFloat(1, 3025, 0.705f);
+    peer.SetFloat(1, 3027, 1234.56f);
+    const vexlor::test::RegisterBank before = peer.Registers(1);
+    Start();
+    Type(kIdPortCombo, peer.devicePath());
+    Click(kIdOpenClose);
+    Click(kIdReadParams);
+    ASSERT_EQ(Text(kIdHomeRpm), "60.0");
+    Type(kIdRunRpm, "150");
+    Click(kIdSaveParams);
+    ASSERT_EQ(messages, std::vector<std::string>{kSaved});
+
+    vexlor::test::RegisterBank after = peer.Registers(1);
+    for (std::uint16_t reg = 3000; reg < 3040; ++reg) {
+        if (reg == 3038 || reg == 3039)
+            continue;
+        EXPECT_EQ(after[reg], before.at(reg)) << "register " << reg;
+    }
+    EXPECT_EQ(after[3038], 0x4316) << "150.0, typed";
+    EXPECT_EQ(peer.FlashStores(1), 1);
+}
 
 TEST_F(ParameterHandlerTest, SilentDriveEndsTheSaveAfterThreeAttemptsOfStepOne) {
     OpenOnSimulator();
