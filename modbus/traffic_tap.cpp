@@ -33,7 +33,9 @@ void TrafficTap::FlushReply(Exchange &x) {
         std::string summary = SummarizeReply(x.reply.data(), static_cast<int>(x.reply.size()),
                                              x.request.data(), static_cast<int>(x.request.size()));
         const bool failed = ReplyFailed(x.reply);
-        const Clock::time_point when = x.reply.empty() ? Clock::now() : x.replyTime;
+        const Clock::time_point when = !x.reply.empty()                ? x.replyTime
+                                       : x.waitEnd != Clock::time_point{} ? x.waitEnd
+                                                                          : Clock::now();
         Emit(when, TrafficDirection::Received, std::move(x.reply), std::move(summary), failed);
     } else if (!x.reply.empty()) {
         Emit(x.replyTime, TrafficDirection::Received, std::move(x.reply), "received without a request",
@@ -41,6 +43,7 @@ void TrafficTap::FlushReply(Exchange &x) {
     }
     x.requestPending = false;
     x.reply.clear();
+    x.waitEnd = {};
 }
 
 void TrafficTap::Flush() {
@@ -121,7 +124,14 @@ int TrafficTap::ReadWithin(PortHandle handle, std::uint8_t *buffer, int count, i
 }
 
 void TrafficTap::Received(PortHandle handle, const std::uint8_t *buffer, int n) {
-    if (n > 0) {
+    if (n <= 0) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        Exchange &x = exchanges_[handle];
+        if (x.requestPending && x.reply.empty() && x.waitEnd == Clock::time_point{})
+            x.waitEnd = Clock::now(); // the request's wait ended here with nothing
+        return;
+    }
+    {
         const std::lock_guard<std::mutex> lock(mutex_);
         Exchange &x = exchanges_[handle];
         if (x.reply.empty())

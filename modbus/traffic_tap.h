@@ -6,7 +6,8 @@
 // short frames) are reported as well as good ones.
 //
 // A reply is what arrived between one request and the next request, purge, close or Flush, in one or
-// more reads; its time is when the read that brought its first bytes returned. Each open handle keeps
+// more reads; its time is when the read that brought its first bytes returned. No reply is stamped
+// when the request's first read ended without a byte (its time-out), not when the next request comes. Each open handle keeps
 // its own pending exchange, so lines used from several threads do not mix (the sink is called under the
 // tap's lock, one event at a time).
 
@@ -77,6 +78,7 @@ class TrafficTap : public LineBackend {
         std::vector<std::uint8_t> request;
         std::vector<std::uint8_t> reply;
         Clock::time_point replyTime{};
+        Clock::time_point waitEnd{}; // when the first read after the request came back empty-handed
     };
     void Emit(Clock::time_point when, TrafficDirection direction, std::vector<std::uint8_t> bytes,
               std::string summary, bool failed);

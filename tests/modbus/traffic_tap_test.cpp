@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
+#include <thread>
 #include <vector>
 
 namespace vexlor {
@@ -103,6 +105,23 @@ TEST_F(TrafficTapTest, NoReplyAndBadCrcAreFailedRowsOfTheirOwn) {
     EXPECT_NE(recorder.events[4].summary.find("CRC bad"), std::string::npos) << recorder.events[4].summary;
     tap.Flush(); // nothing pending any more
     EXPECT_EQ(recorder.events.size(), 5u);
+}
+
+// A request without reply is stamped when its read gave up, not when the next request comes (which may
+// be many seconds later); later reads that find nothing either do not move the stamp.
+TEST_F(TrafficTapTest, NoReplyIsStampedWhenTheWaitEnded) {
+    const PortHandle h = tap.Open(DeviceLine("/dev/pts/9"), 9600).handle;
+    Exchange(h); // silent
+    const auto waitEnded = std::chrono::system_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::uint8_t buffer[4];
+    tap.Read(h, buffer, 1, 0); // a drain that finds nothing
+    tap.Write(h, request.data(), static_cast<int>(request.size()));
+    ASSERT_EQ(recorder.events.size(), 4u);
+    const TrafficEvent &none = recorder.events[2];
+    EXPECT_EQ(none.summary, "no reply");
+    EXPECT_LE(none.when, waitEnded);
+    EXPECT_LT(none.when, recorder.events[3].when);
 }
 
 TEST_F(TrafficTapTest, PurgeAndCloseEndTheReplyAndEachHandleKeepsItsOwn) {
