@@ -200,12 +200,14 @@ void RunScan(CliContext &ctx, const ScanArgs &a) {
 
 void AddScanCommand(CLI::App &app, CliContext &ctx, ScanArgs &a) {
     auto *cmd = app.add_subcommand("scan", "Look for drives: read 3000-3003 at each baud rate and address");
-    cmd->add_option("--baud", a.bauds,
+    cmd->add_option("-b,--baud", a.bauds,
                     std::string("baud rates to try, e.g. 9600,19200 (default ") + kDriveBaudRates +
-                        ", or the global --baud)");
-    cmd->add_option("--slave", a.slaves,
+                        ", or the global --baud)")
+        ->type_name("RATES");
+    cmd->add_option("-s,--slave", a.slaves,
                     std::string("addresses to try, e.g. 1-8,12 (default ") + kAllSlaves +
-                        ", or the global --slave)");
+                        ", or the global --slave)")
+        ->type_name("ADDRESSES");
     AddStrictIntOption(
         *cmd, "--timeout", a.timeoutMs, 1, 10000,
         "wait for the first reply byte per probe in ms, at least the wire time at the slowest "

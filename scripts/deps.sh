@@ -48,6 +48,7 @@ test_packages=(
   wine64
   nsis
   socat
+  zsh
 )
 
 purpose=${1:-test}

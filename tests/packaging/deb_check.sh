@@ -31,6 +31,8 @@ installed.vexlortool      installed vexlortool --version
 man.vexlorctl             man page vexlorctl opens
 man.vexlor-sim            man page vexlor-sim opens
 man.vexlortool            man page vexlortool opens
+man.vexlorctl.sections    man page vexlorctl: options, exit status 130, EXAMPLES, ENVIRONMENT
+man.vexlortool.windows    man page vexlortool: the context menu's windows and the config.ini keys
 desktop.validate          desktop-file-validate vexlortool.desktop
 desktop.exec              desktop entry starts the menu launcher
 icons.png                 icon PNG files are PNG images of their size
@@ -39,6 +41,7 @@ completion.options        completion: options
 completion.command-options  completion: subcommand options
 completion.com-names      completion: COM names
 completion.raw            completion: raw's subcommands after a global option
+completion.format         completion: the values of --format
 lintian                   lintian: no errors (warnings are shown)
 EOF
 }
@@ -181,7 +184,8 @@ case $name in
     mapfile -t docs < <(doc_files vexlorctl)
     has_files "$cli" /usr/bin/vexlorctl /usr/bin/vexlor-sim \
       /usr/share/man/man1/vexlorctl.1.gz /usr/share/man/man1/vexlor-sim.1.gz \
-      /usr/share/bash-completion/completions/vexlorctl "${docs[@]}" ;;
+      /usr/share/bash-completion/completions/vexlorctl /usr/share/zsh/vendor-completions/_vexlorctl \
+      "${docs[@]}" ;;
   vexlortool.contents)
     mapfile -t docs < <(doc_files vexlortool)
     icons=()
@@ -192,6 +196,14 @@ case $name in
   installed.vexlorctl) prints "vexlorctl $version" "$root/usr/bin/vexlorctl" --version ;;
   installed.vexlor-sim) mentions "--fault" "$root/usr/bin/vexlor-sim" --help ;;
   installed.vexlortool) prints "vexlortool $version" "$root/usr/bin/vexlortool" --version ;;
+  man.vexlorctl.sections)
+    for text in --no-backup --format --change-address 130 EXAMPLES "EXIT STATUS" ENVIRONMENT VEXLOR_PORT FILES; do
+      mentions "$text" man_page_opens vexlorctl || exit 1
+    done ;;
+  man.vexlortool.windows)
+    for text in Trend Traffic Ports About English PortConfig BaudRateConfig Language; do
+      mentions "$text" man_page_opens vexlortool || exit 1
+    done ;;
   man.*) mentions "${name#man.}" man_page_opens "${name#man.}" ;;
   desktop.validate)
     need desktop-file-validate desktop-file-utils
@@ -206,6 +218,7 @@ case $name in
   completion.command-options) completes "vexlorctl status --w" --watch ;;
   completion.com-names) completes "vexlorctl --port CO" COM4 COM12 ;;
   completion.raw) completes "vexlorctl --port COM4 raw w" write write16 write32 ;;
+  completion.format) completes "vexlorctl read --format " text json csv ;;
   lintian)
     need lintian lintian
     lintian_errors ;;
