@@ -28,6 +28,7 @@ vexlortool.resources         vexlortool.exe: icon, icon group, version informati
 vexlortool.manifest          vexlortool.exe: manifest (per-monitor DPI, UTF-8, as invoker, classic controls)
 vexlortool.imports           vexlortool.exe: imports system DLLs only
 vexlortool.version           vexlortool.exe: the project's version in its version information
+custom-folder                in a fresh Wine prefix of its own, /S /D=C:\VexlorTool installs there and the programs run
 install                      in a fresh Wine prefix, the installer /S installs silently into Program Files
 installed.files              installed programs and uninstaller are in Program Files\VexlorTool
 installed.start-menu         the Start-menu entry "VexlorTool"
@@ -131,15 +132,33 @@ make_release() {
   (cd "$work/zip" && cmake -E tar xf "$zip")
 }
 
-install_fresh() {
+fresh_prefix() {
   timeout -k 5 60 wineserver -k 2>/dev/null || true # this prefix's server only
   rm -rf "$WINEPREFIX"
   mkdir -p "$work"
   timeout -k 5 "$limit" wineboot -i </dev/null >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; return 1; }
   timeout 60 wineserver -w || true
+}
+
+install_fresh() {
+  fresh_prefix || return 1
   all_shortcuts >"$work/shortcuts-before.txt"
   timeout -k 5 "$limit" wine "$installer" /S </dev/null || { echo "installer exit status $?"; return 1; }
   timeout 60 wineserver -w || true
+}
+
+# The installation folder given on the command line, in a prefix of its own that is removed again.
+install_into_custom_folder() {
+  export WINEPREFIX=$work/prefix-custom
+  fresh_prefix || return 1
+  local status=0
+  timeout -k 5 "$limit" wine "$installer" /S '/D=C:\VexlorTool' </dev/null || { echo "installer exit status $?"; status=1; }
+  timeout 60 wineserver -w || true
+  [ "$status" -eq 0 ] && prints "vexlorctl $version" wine 'C:\VexlorTool\vexlorctl.exe' --version || status=1
+  [ "$status" -eq 0 ] && prints "vexlortool $version" wine 'C:\VexlorTool\vexlortool.exe' --version || status=1
+  timeout -k 5 60 wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+  return "$status"
 }
 
 every_shortcut_starts() {
@@ -206,6 +225,7 @@ case $name in
       imports) imports_system_dlls_only "$exe" ;;
       version) strings -el "$exe" | grep -qxF "$version" || { echo "no '$version' in the version information"; exit 1; } ;;
     esac ;;
+  custom-folder) install_into_custom_folder ;;
   install) install_fresh ;;
   installed.files)
     for f in vexlorctl.exe vexlortool.exe Uninstall.exe; do
