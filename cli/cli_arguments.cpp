@@ -1,7 +1,7 @@
 #include "cli/cli_arguments.h"
 
-#include "cli/line_list.h"
 #include "cli/strict_option.h"
+#include "commission/drive_run.h"
 #include "commission/port_option.h"
 
 #include <CLI/CLI.hpp>

@@ -1,18 +1,11 @@
 #include "cli/cli_context.h"
-#include "cli/run_output.h"
 
-#include "cli/line_list.h"
 #include "cli/row_output.h"
+#include "cli/run_output.h"
 #include "cli/traffic_log.h"
+#include "commission/drive_run.h"
 #include "commission/slave_address.h"
-#include "commission/slave_list.h"
-#include "common/text_number.h"
-#include "modbus/drive_exception.h"
-#include "modbus/transaction_status.h"
-#include "serial/network_backend.h"
-#include "serial/port_open_report.h"
 #include "serial/port_table.h"
-#include "serial/port_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,79 +15,106 @@
 #include <optional>
 
 namespace vexlor::cli {
-
 namespace {
-thread_local CliContext *t_lineContext = nullptr; // set by LineRunner on a line's thread
+
+// One line of a run: the drives of the --slave list on it, each with its own session, and their results.
+class CliLineWork : public LineWork {
+  public:
+    // parallel: one of several lines (its output is collected drive by drive); list: one drive of
+    // several, with a header and a row in the table.
+    CliLineWork(CliContext &run, const GlobalOptions &options, bool parallel, bool list,
+                const CliContext::DriveCommand &command)
+        : run_(run), line_(run, options), parallel_(parallel), list_(list), command_(command) {}
+
+    // A single drive opens the line itself when it needs it; the drives of a list share it, open.
+    bool Open() override {
+        if (!list_)
+            return true;
+        DriveOutput collected;
+        DriveSession opener(run_, line_, 0, true, Out(collected), Err(collected));
+        line_.held = opener.Connect();
+        openCode_ = opener.exitCode();
+        openError_ = opener.firstError();
+        return line_.held;
+    }
+
+    void RunDrive(std::uint8_t slave) override {
+        DriveOutput collected;
+        DriveSession drive(run_, line_, slave, list_, Out(collected), Err(collected));
+        if (list_)
+            (IsMachineFormat(line_.options().format) ? drive.talk() : drive.out())
+                << "--- " << (parallel_ ? line_.options().port + " " : std::string()) << "slave "
+                << static_cast<int>(slave) << " ---" << std::endl;
+        command_(drive);
+        drive.Disconnect();
+        runs_.push_back(
+            {parallel_ ? line_.options().port : std::string(), slave, drive.exitCode(),
+             drive.exitCode() == kExitOk || drive.firstError().empty() ? drive.note() : drive.firstError()});
+    }
+
+    void LineFailed(std::uint8_t slave) override {
+        runs_.push_back({line_.options().port, slave, openCode_, openError_});
+    }
+
+    void Close() override {
+        line_.held = false;
+        line_.Close();
+    }
+
+    const std::vector<CliContext::SlaveRun> &runs() const { return runs_; }
+    bool opened() const { return openCode_ == kExitOk; }
+    int openCode() const { return openCode_; }
+
+  private:
+    std::ostream &Out(DriveOutput &collected) { return parallel_ ? collected.out() : std::cout; }
+    std::ostream &Err(DriveOutput &collected) { return parallel_ ? collected.err() : std::cerr; }
+
+    CliContext &run_;
+    CliLine line_;
+    bool parallel_;
+    bool list_;
+    const CliContext::DriveCommand &command_;
+    int openCode_ = kExitOk;
+    std::string openError_;
+    std::vector<CliContext::SlaveRun> runs_;
+};
+
 } // namespace
 
 CliContext::CliContext(GlobalOptions &o) : options(o) {
     ResetPortTable();
-    SetWriteErrorNotifier([this](const std::string &text) {
-        Here().writeFailed_ = true;
-        Err() << text << '\n';
-    });
-}
-
-CliContext::CliContext(GlobalOptions &lineOptions, CliContext &parent)
-    : options(lineOptions), parent_(&parent) {}
-
-CliContext *CliContext::LineHere() const {
-    return t_lineContext && t_lineContext->parent_ == this ? t_lineContext : nullptr;
-}
-
-void SetLineContextOfThisThread(CliContext *line) {
-    t_lineContext = line;
-}
-
-int CliContext::exitCode() const {
-    return LineHere() ? LineHere()->exitCode_ : exitCode_;
-}
-
-void CliContext::SetExitCode(int code) {
-    Here().exitCode_ = code;
-}
-
-const ModbusLine &CliContext::line() const {
-    return LineHere() ? LineHere()->line_ : line_;
-}
-
-std::uint8_t CliContext::slave() const {
-    return LineHere() ? LineHere()->slave_ : slave_;
-}
-
-const std::string &CliContext::port() const {
-    return LineHere() ? LineHere()->options.port : options.port;
-}
-
-bool CliContext::manySlaves() const {
-    return LineHere() ? LineHere()->manySlaves_ : manySlaves_;
-}
-
-bool CliContext::broadcasting() const {
-    return slave() == 0;
-}
-
-void CliContext::Note(const std::string &text) {
-    Here().note_ = text;
+    // The message comes from the thread that wrote; it goes out at once.
+    SetWriteErrorNotifier([](const std::string &text) { WriteErrorNow(text + "\n"); });
 }
 
 CliContext::~CliContext() {
-    Disconnect();
-    if (parent_)
-        return; // the traffic log is the parent's
     if (log_) {
         SetLineBackend(nullptr);
         log_.reset();
     }
 }
 
-bool CliContext::InstallLog() {
-    if (parent_ || options.log.empty() || log_)
+std::ostream &CliContext::out() {
+    return std::cout;
+}
+
+std::ostream &CliContext::err() {
+    return std::cerr;
+}
+
+std::ostream &CliContext::talk() {
+    if (!Quiet())
+        return MachineFormat() ? err() : out();
+    dropped_.clear();
+    return dropped_;
+}
+
+bool CliContext::InstallLog(int &code, std::string &error) {
+    if (options.log.empty() || log_)
         return true;
     auto log = std::make_unique<TrafficLog>(CurrentLineBackend());
-    std::string error;
     if (!log->OpenFile(options.log, error)) {
-        Fail(kExitUsage, error);
+        code = kExitUsage;
         return false;
     }
     log_ = std::move(log);
@@ -102,75 +122,7 @@ bool CliContext::InstallLog() {
     return true;
 }
 
-bool CliContext::OpenLine(int baud) {
-    if (CliContext *line = LineHere())
-        return line->OpenLine(baud);
-    if (options.port.empty()) {
-        Fail(kExitUsage, "no port given: use --port COMn or --port /dev/...");
-        return false;
-    }
-    if (line_.slot >= 0) {
-        ClosePort(line_.slot);
-        line_.slot = -1;
-    }
-    if (!InstallLog())
-        return false;
-    SetNetworkConnectTimeout(std::chrono::milliseconds(options.connectTimeoutMs));
-    std::string textError;
-    const std::optional<PortTextTarget> target = ParsePortText(options.port, &textError);
-    PortOpenResult opened;
-    opened.report.reason = PortOpenReason::kNoSuchPort;
-    opened.report.detail = textError;
-    if (target)
-        opened = vexlor::OpenLine(*target, baud, nullptr);
-    const int slot = opened.slot;
-    const PortOpenReport &report = opened.report;
-    if (slot < 0) {
-        const std::string reason = PortOpenFailureText(report);
-        Fail(kExitDriveFailed,
-             "Port open failed! (" + options.port + ")" + (reason.empty() ? "" : ": " + reason));
-        return false;
-    }
-    if (report.speedRefused) { // the window goes on at the old speed; a script asked for this one
-        ClosePort(slot);
-        Fail(kExitUsage,
-             "--baud: the line " + options.port + " does not take " + std::to_string(baud) + " bit/s");
-        return false;
-    }
-    if (options.verbose)
-        Err() << "line " << options.port << " (" << options.portSource << ") at " << baud << " bit/s ("
-              << (options.baudSource.empty() ? "default" : options.baudSource) << "), slave " << options.slave
-              << " ("
-              << (options.slaveGiven || options.slaveSource != "--slave" ? options.slaveSource : "default")
-              << ")" << std::endl;
-    line_.slot = slot;
-    line_.dropForeignReplies = true; // a late reply of another drive or request is no answer
-    if (options.trace) {
-        line_.echo.sendLine = [](const std::string &l) { Err() << l << std::endl; };
-        line_.echo.receiveLine = [](const std::string &l) { Err() << l << std::endl; };
-    }
-    return true;
-}
-
-bool CliContext::Connect() {
-    if (CliContext *line = LineHere())
-        return line->Connect();
-    if (holdLine_ && line_.slot >= 0)
-        return true;
-    return OpenLine(options.baud);
-}
-
-void CliContext::Disconnect() {
-    if (CliContext *line = LineHere())
-        return line->Disconnect();
-    if (holdLine_)
-        return;
-    if (line_.slot >= 0)
-        ClosePort(line_.slot);
-    line_.slot = -1;
-}
-
-void CliContext::ForEachSlave(const std::function<void()> &command, Broadcast broadcast) {
+void CliContext::ForEachSlave(const DriveCommand &command, Broadcast broadcast) {
     std::string error;
     const auto addresses =
         ParseSlaveAddresses(options.slave, AddressRule{options.broadcast, options.anyAddress}, error);
@@ -185,94 +137,97 @@ void CliContext::ForEachSlave(const std::function<void()> &command, Broadcast br
              "and speed can be broadcast)");
         return;
     }
-    if (IsLineListText(options.port)) {
-        runs_ = LineRunner(*this).Run(*addresses, command);
-        FinishList();
+    RunPlan plan{{options.port}, *addresses};
+    const bool parallel = IsLineListText(options.port);
+    if (parallel) {
+        const auto lines = ParseLineList(options.port, error);
+        if (!lines) { // the option's check has refused this already
+            Fail(kExitUsage, "--port: " + error);
+            return;
+        }
+        plan.lines = *lines;
+        int code = kExitOk;
+        if (!InstallLog(code, error)) { // one log for every line, before the threads start
+            Fail(code, error);
+            return;
+        }
+    }
+    const bool list = parallel || addresses->size() > 1;
+    OneDriveAfterAnother scheduler;
+    const auto lines = RunOverLines(
+        plan,
+        [&](std::size_t i) {
+            GlobalOptions lineOptions = options;
+            lineOptions.port = plan.lines[i];
+            return std::make_unique<CliLineWork>(*this, lineOptions, parallel, list, command);
+        },
+        scheduler);
+    const auto &single = static_cast<const CliLineWork &>(*lines[0]);
+    if (!list) {
+        if (single.runs()[0].exitCode != kExitOk)
+            exitCode_ = single.runs()[0].exitCode;
         return;
     }
-    if (addresses->size() == 1) {
-        slave_ = (*addresses)[0];
-        writeFailed_ = false;
-        command();
+    if (!parallel && !single.opened()) { // a list on one line that did not open: no table
+        exitCode_ = single.openCode();
         return;
     }
-    if (!Connect())
-        return;
-    holdLine_ = true;
-    manySlaves_ = true;
-    runs_.clear();
-    for (const std::uint8_t address : *addresses) {
-        (IsMachineFormat(options.format) ? Talk() : Out())
-            << "--- slave " << static_cast<int>(address) << " ---" << std::endl;
-        RunForSlave(address, command);
+    std::vector<SlaveRun> runs;
+    for (const auto &line : lines) {
+        const auto &work = static_cast<const CliLineWork &>(*line);
+        runs.insert(runs.end(), work.runs().begin(), work.runs().end());
     }
-    holdLine_ = false;
-    manySlaves_ = false;
-    Disconnect();
-    FinishList();
+    FinishList(runs);
 }
 
-void CliContext::RunForSlave(std::uint8_t address, const std::function<void()> &command) {
-    slave_ = address;
-    writeFailed_ = false;
-    exitCode_ = kExitOk;
-    firstError_.clear();
-    note_.clear();
-    command();
-    runs_.push_back({parent_ ? options.port : std::string(), address, exitCode_,
-                     exitCode_ == kExitOk || firstError_.empty() ? note_ : firstError_});
+void CliContext::OnTheLine(const DriveCommand &command) {
+    CliLine line(*this, options);
+    DriveSession session(*this, line, 1, false, std::cout, std::cerr);
+    command(session);
+    session.Disconnect();
+    if (session.exitCode() != kExitOk)
+        exitCode_ = session.exitCode();
 }
 
-void CliContext::FinishList() {
+void CliContext::FinishList(const std::vector<SlaveRun> &runs) {
     exitCode_ = kExitOk;
-    for (const SlaveRun &run : runs_)
+    for (const SlaveRun &run : runs)
         if (run.exitCode == kExitUsage || (run.exitCode != kExitOk && exitCode_ == kExitOk))
             exitCode_ = run.exitCode;
-    PrintSlaveTable();
+    PrintSlaveTable(runs);
 }
 
-void CliContext::ReportBroadcast() {
-    if (CliContext *line = LineHere())
-        return line->ReportBroadcast();
-    if (writeFailed_) {
-        Fail(kExitDriveFailed, "the broadcast could not be sent on " + options.port);
-        return;
-    }
-    Talk() << "sent to every drive, no reply expected" << std::endl;
-    Note("broadcast sent");
-}
-
-void CliContext::PrintSlaveTable() const {
+void CliContext::PrintSlaveTable(const std::vector<SlaveRun> &runs) {
     if (IsMachineFormat(options.format)) {
         const bool lines =
-            std::any_of(runs_.begin(), runs_.end(), [](const SlaveRun &r) { return !r.line.empty(); });
+            std::any_of(runs.begin(), runs.end(), [](const SlaveRun &r) { return !r.line.empty(); });
         Rows rows{lines ? std::vector<std::string>{"line", "slave", "result", "message"}
                         : std::vector<std::string>{"slave", "result", "message"},
                   {}};
-        for (const SlaveRun &run : runs_) {
+        for (const SlaveRun &run : runs) {
             std::vector<nlohmann::json> row{run.address, run.exitCode == kExitOk ? "ok" : "failed",
                                             run.message};
             if (lines)
                 row.insert(row.begin(), run.line);
             rows.Add(std::move(row));
         }
-        PrintRows(Out(), options.format, rows);
+        PrintRows(out(), options.format, rows);
         return;
     }
     int failed = 0;
     // Lines in parallel add the LINE column, as wide as the longest line's text.
     std::size_t width = 0;
-    for (const SlaveRun &run : runs_)
+    for (const SlaveRun &run : runs)
         width = std::max(width, run.line.size());
     const int lineWidth = width ? static_cast<int>(std::max<std::size_t>(width, 4)) + 1 : 0;
-    OutPrintf("\n%-*s%-8s %-7s %s\n", lineWidth, width ? "LINE" : "", "ADDRESS", "RESULT", "MESSAGE");
-    for (const SlaveRun &run : runs_) {
+    Printf(out(), "\n%-*s%-8s %-7s %s\n", lineWidth, width ? "LINE" : "", "ADDRESS", "RESULT", "MESSAGE");
+    for (const SlaveRun &run : runs) {
         failed += run.exitCode != kExitOk;
-        OutPrintf("%-*s%-8d %-7s %s\n", lineWidth, run.line.c_str(), run.address,
-                  run.exitCode == kExitOk ? "ok" : "failed", run.message.c_str());
+        Printf(out(), "%-*s%-8d %-7s %s\n", lineWidth, run.line.c_str(), run.address,
+               run.exitCode == kExitOk ? "ok" : "failed", run.message.c_str());
     }
-    OutPrintf("%d of %zu drives failed\n", failed, runs_.size());
-    std::fflush(stdout);
+    Printf(out(), "%d of %zu drives failed\n", failed, runs.size());
+    out().flush();
 }
 
 int CliContext::Finish() {
@@ -292,20 +247,9 @@ int CliContext::Finish() {
 }
 
 void CliContext::Fail(int code, const std::string &what) {
-    if (CliContext *line = LineHere())
-        return line->Fail(code, what);
-    Err() << "error: " << what << '\n';
-    if (firstError_.empty())
-        firstError_ = what;
+    err() << "error: " << what << '\n';
     if (exitCode_ == kExitOk || code == kExitUsage)
         exitCode_ = code;
-}
-
-bool CliContext::Check(const ExchangeResult &result, const std::string &what) {
-    if (result.ok())
-        return true;
-    Fail(kExitDriveFailed, what + " failed: " + StatusWithException(result));
-    return false;
 }
 
 } // namespace vexlor::cli

@@ -1,9 +1,9 @@
 #include "cli/command_steps.h"
 #include "cli/run_output.h"
 
-#include "cli/line_list.h"
 #include "cli/traffic_log.h"
 #include "commission/backup.h"
+#include "commission/drive_run.h"
 #include "commission/save_drain.h"
 #include "commission/slave_list.h"
 #include "drive/parameter_read.h"
@@ -21,12 +21,12 @@
 namespace vexlor::cli {
 
 void CliReporter::ShowStatusLine(const std::string &text) {
-    if (trace_)
-        Err() << text << std::endl;
+    if (drive_.options.trace)
+        drive_.err() << text << std::endl;
 }
 
 void CliReporter::OnSaveStep(int number, int total, const std::string &name) {
-    Talk() << "[" << number << "/" << total << "] " << name << std::endl;
+    drive_.talk() << "[" << number << "/" << total << "] " << name << std::endl;
 }
 
 bool OneDriveForMachineFormat(CliContext &ctx, const std::string &command) {
@@ -39,8 +39,8 @@ bool OneDriveForMachineFormat(CliContext &ctx, const std::string &command) {
     return false;
 }
 
-bool ReadDriveForm(CliContext &ctx, ParameterForm &form, RegisterWords *words) {
-    CliReporter reporter(ctx.options.trace);
+bool ReadDriveForm(DriveSession &ctx, ParameterForm &form, RegisterWords *words) {
+    CliReporter reporter(ctx);
     const ParameterReadResult result = ReadParameters(ctx.target(), form, reporter, words);
     bool allGood = true;
     for (int i = 0; i < 4; ++i) {
@@ -53,7 +53,7 @@ bool ReadDriveForm(CliContext &ctx, ParameterForm &form, RegisterWords *words) {
     return allGood;
 }
 
-bool BackUpDrive(CliContext &ctx, std::string *backupPath) {
+bool BackUpDrive(DriveSession &ctx, std::string *backupPath) {
     constexpr const char *kNothingChanged =
         "; nothing was changed (--no-backup goes on without a copy of the drive's parameters)";
     ParameterForm form;
@@ -69,12 +69,12 @@ bool BackUpDrive(CliContext &ctx, std::string *backupPath) {
     const std::string path =
         WriteBackupFile(BackupFolder(), BackupOrigin{ctx.slave(), ctx.port(), UtcCompactNow()}, text, error, &warning);
     if (!warning.empty())
-        Err() << "warning: " << warning << std::endl;
+        ctx.err() << "warning: " << warning << std::endl;
     if (path.empty()) {
         ctx.Fail(kExitDriveFailed, "no backup: " + error + kNothingChanged);
         return false;
     }
-    Talk() << "backup: " << path << std::endl;
+    ctx.talk() << "backup: " << path << std::endl;
     if (backupPath)
         *backupPath = path;
     return true;
@@ -148,7 +148,7 @@ bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks che
     return problems.empty();
 }
 
-void WarnOfOtherDrive(const CliContext &ctx, const std::string &path, const ParameterFileInfo &info,
+void WarnOfOtherDrive(DriveSession &ctx, const std::string &path, const ParameterFileInfo &info,
                       bool checkSlave) {
     const bool otherLine = !info.port.empty() && info.port != ctx.port();
     const bool otherSlave = checkSlave && info.slave && *info.slave != ctx.slave();
@@ -158,9 +158,9 @@ void WarnOfOtherDrive(const CliContext &ctx, const std::string &path, const Para
     const std::string line = otherLine ? "on " + info.port : "";
     const std::string here = std::string(otherSlave ? "from slave " + std::to_string(ctx.slave()) : "") +
                              (otherSlave && otherLine ? " " : "") + (otherLine ? "on " + ctx.port() : "");
-    Err() << "warning: " << (path == "-" ? std::string("the file") : path) << " was read " << slave
-          << (otherSlave && otherLine ? " " : "") << line << ", not " << here
-          << ": it may hold another drive's parameters" << std::endl;
+    ctx.err() << "warning: " << (path == "-" ? std::string("the file") : path) << " was read " << slave
+              << (otherSlave && otherLine ? " " : "") << line << ", not " << here
+              << ": it may hold another drive's parameters" << std::endl;
 }
 
 namespace {
@@ -179,7 +179,7 @@ std::string DrainSummary(const SaveDrainResult &r) {
 
 } // namespace
 
-void DrainAndReport(CliContext &ctx, int slot, bool slowDrain) {
+void DrainAndReport(DriveSession &ctx, int slot, bool slowDrain) {
     TrafficLog *log = ctx.trafficLog();
     const PortHandle handle = slot >= 0 && slot < kPortSlotCount ? SerialPortTable()[slot].hComm : 0;
     if (log)
@@ -193,10 +193,10 @@ void DrainAndReport(CliContext &ctx, int slot, bool slowDrain) {
                      static_cast<int>(r.line.bytes.size()));
         if (r.line.count > static_cast<long>(r.line.bytes.size()))
             line += " ...";
-        Err() << line << std::endl;
+        ctx.err() << line << std::endl;
     }
     if (!r.line.quiet)
-        Err() << "warning: " << DrainSummary(r) << "; saving anyway" << std::endl;
+        ctx.err() << "warning: " << DrainSummary(r) << "; saving anyway" << std::endl;
 }
 
 } // namespace vexlor::cli

@@ -16,14 +16,14 @@ namespace vexlor::cli {
 // are kept for the command to print with its exit code; save progress is talk (run_output.h).
 class CliReporter : public Reporter {
   public:
-    explicit CliReporter(bool trace) : trace_(trace) {}
+    explicit CliReporter(DriveSession &drive) : drive_(drive) {}
     void ShowStatusLine(const std::string &text) override;
     void ShowMessage(const std::string &text) override { message = text; }
     void OnSaveStep(int number, int total, const std::string &name) override;
     std::string message;
 
   protected:
-    bool trace_;
+    DriveSession &drive_;
 };
 
 // Whether a data command may run in the chosen --format: a machine format prints one drive's data, so
@@ -33,13 +33,13 @@ bool OneDriveForMachineFormat(CliContext &ctx, const std::string &command);
 // Reads the four parameter blocks of the connected drive into form; every failed block is reported
 // ("read of registers 3010-3020 failed: status 1 (...)"). Returns true when all four were good.
 // With words given, the raw words of the four blocks go there too.
-bool ReadDriveForm(CliContext &ctx, ParameterForm &form, RegisterWords *words = nullptr);
+bool ReadDriveForm(DriveSession &ctx, ParameterForm &form, RegisterWords *words = nullptr);
 
 // Reads the connected drive and writes its parameters into a new backup file, whose path it prints
 // ("backup: PATH"). When a block does not answer, or the file cannot be written, it says that nothing
 // was changed and that --no-backup goes on without a copy, and returns false: the caller must not go on.
 // With backupPath given, the path of the backup goes there too.
-bool BackUpDrive(CliContext &ctx, std::string *backupPath = nullptr);
+bool BackUpDrive(DriveSession &ctx, std::string *backupPath = nullptr);
 
 // Reads a parameter file (path, or "-" for standard input) into form. Every problem is reported on a
 // line of its own ("FILE: unknown field 'x'"); then exit code 2.
@@ -51,12 +51,12 @@ bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks che
 // or, with checkSlave, from another slave: its parameters may be another drive's ("warning: F was read
 // from slave 2 on COM3, not from slave 1 on COM4: it may hold another drive's parameters"). A file
 // that does not say is taken as it is.
-void WarnOfOtherDrive(const CliContext &ctx, const std::string &path, const ParameterFileInfo &info,
+void WarnOfOtherDrive(DriveSession &ctx, const std::string &path, const ParameterFileInfo &info,
                       bool checkSlave);
 
 // The save's drain of the slot's line before each drive's first request (commission/save_drain.h), and
 // what it dropped: printed with --trace ("discarded before the save[2]: 55 aa"), written to the --log as
 // one line of its own, and a line that does not fall quiet is reported on standard error.
-void DrainAndReport(CliContext &ctx, int slot, bool slowDrain);
+void DrainAndReport(DriveSession &ctx, int slot, bool slowDrain);
 
 } // namespace vexlor::cli

@@ -13,7 +13,7 @@
 namespace vexlor::cli {
 namespace {
 
-void CompareWith(CliContext &ctx, const std::string &path, const ParameterForm &fileForm,
+void CompareWith(DriveSession &ctx, const std::string &path, const ParameterForm &fileForm,
                  const ParameterFileInfo &info) {
     // In a list the file is compared with every drive, each at its own address.
     WarnOfOtherDrive(ctx, path, info, !ctx.manySlaves());
@@ -41,21 +41,21 @@ void CompareWith(CliContext &ctx, const std::string &path, const ParameterForm &
         Rows rows{{"field", "drive", "file"}, {}};
         for (const FieldDifference &d : differences)
             rows.Add({d.field, d.driveValue, d.fileValue});
-        PrintRows(Out(), ctx.options.format, rows);
+        PrintRows(ctx.out(), ctx.options.format, rows);
         ctx.Note(differences.empty() ? "equal" : count);
         if (!differences.empty())
             ctx.SetExitCode(kExitDriveFailed);
         return;
     }
     if (differences.empty()) {
-        OutPrintf("no differences\n");
+        Printf(ctx.out(), "no differences\n");
         ctx.Note("equal");
         return;
     }
-    OutPrintf("%-24s %-16s %s\n", "FIELD", "DRIVE", "FILE");
+    Printf(ctx.out(), "%-24s %-16s %s\n", "FIELD", "DRIVE", "FILE");
     for (const FieldDifference &d : differences)
-        OutPrintf("%-24s %-16s %s\n", d.field.c_str(), d.driveValue.c_str(), d.fileValue.c_str());
-    OutPrintf("%s\n", count.c_str());
+        Printf(ctx.out(), "%-24s %-16s %s\n", d.field.c_str(), d.driveValue.c_str(), d.fileValue.c_str());
+    Printf(ctx.out(), "%s\n", count.c_str());
     std::fflush(stdout);
     ctx.Note(count);
     ctx.SetExitCode(kExitDriveFailed);
@@ -77,7 +77,8 @@ void AddCompareCommand(CLI::App &app, CliContext &ctx, CompareArgs &args) {
         ParameterFileInfo info;
         if (OneDriveForMachineFormat(ctx, "compare") &&
             LoadParameterFile(ctx, args.file, ValueChecks::kStructure, form, info))
-            ctx.ForEachSlave([&ctx, &args, &form, &info] { CompareWith(ctx, args.file, form, info); });
+            ctx.ForEachSlave(
+                [&args, &form, &info](DriveSession &drive) { CompareWith(drive, args.file, form, info); });
     });
 }
 

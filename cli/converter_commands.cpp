@@ -55,14 +55,13 @@ std::string ExactText(std::uint32_t pattern) {
 
 // The two forms of a value: the text for people is the other form alone; the machine row holds both,
 // the float as a JSON number with the digits of its exact text (null when it is not finite).
-void PrintConversion(const CliContext &ctx, const std::string &bytes, const std::string &value,
-                     bool toFloat) {
+void PrintConversion(CliContext &ctx, const std::string &bytes, const std::string &value, bool toFloat) {
     if (!IsMachineFormat(ctx.options.format)) {
-        Out() << (toFloat ? value : bytes) << '\n';
+        ctx.out() << (toFloat ? value : bytes) << '\n';
         return;
     }
     const double number = std::strtod(value.c_str(), nullptr);
-    PrintRows(Out(), ctx.options.format,
+    PrintRows(ctx.out(), ctx.options.format,
               Rows{{"bytes", "value"},
                    {{bytes, std::isfinite(number) ? nlohmann::json(number) : nlohmann::json()}}});
 }

@@ -4,12 +4,13 @@
 // addresses each command runs once per address (CliContext::ForEachSlave).
 #include "cli/cli_context.h"
 #include "cli/command_steps.h"
+#include "cli/drive_session.h"
 #include "cli/interrupt_flag.h"
-#include "cli/line_list.h"
 #include "cli/row_output.h"
 #include "cli/run_output.h"
 #include "cli/save_stop.h"
 #include "cli/strict_option.h"
+#include "commission/drive_run.h"
 #include "commission/parameter_file.h"
 #include "commission/raw_words.h"
 #include "commission/slave_list.h"
@@ -43,24 +44,24 @@ std::string PollFailureText(const ExchangeResult &result) {
     return StatusMeaningWithException(result);
 }
 
-void PrintForm(const ParameterForm &form) {
+void PrintForm(std::ostream &out, const ParameterForm &form) {
     for (const ParameterField &f : kParameterFields) {
         if (f.kind == FieldKind::kText) {
-            OutPrintf("%-28s %-6u %s\n", ListingLabel(f).c_str(), static_cast<unsigned>(f.firstRegister),
-                      form.Text(f).c_str());
+            Printf(out, "%-28s %-6u %s\n", ListingLabel(f).c_str(), static_cast<unsigned>(f.firstRegister),
+                   form.Text(f).c_str());
         } else if (f.kind == FieldKind::kWorkMode) {
-            OutPrintf("%-28s %-6u 0x%04x\n", f.label, static_cast<unsigned>(f.firstRegister),
-                      static_cast<unsigned>(WorkModeWord(form.workMode)));
+            Printf(out, "%-28s %-6u 0x%04x\n", f.label, static_cast<unsigned>(f.firstRegister),
+                   static_cast<unsigned>(WorkModeWord(form.workMode)));
             for (const WorkModeBit &b : kWorkModeBits) {
                 const bool on = form.workMode.*b.state;
                 if (b.triggerLevel)
-                    OutPrintf("  %-33s %s level\n", b.label, on ? kLowLevel : kHighLevel);
+                    Printf(out, "  %-33s %s level\n", b.label, on ? kLowLevel : kHighLevel);
                 else
-                    OutPrintf("  %-33s %s\n", b.label, on ? "yes" : "no");
+                    Printf(out, "  %-33s %s\n", b.label, on ? "yes" : "no");
             }
         }
     }
-    OutPrintf("%s\n", form.dropCurrentLabel.c_str());
+    Printf(out, "%s\n", form.dropCurrentLabel.c_str());
 }
 
 // The parameter file as one CSV row: a column for each field, a nested field named by its path
@@ -85,7 +86,7 @@ Rows FlatRows(const nlohmann::json &file) {
 
 // --- commands ---
 
-void RunRead(CliContext &ctx, const DriveArgs &a) {
+void RunRead(DriveSession &ctx, const DriveArgs &a) {
     if (!ctx.Connect())
         return;
     ParameterForm form;
@@ -97,11 +98,12 @@ void RunRead(CliContext &ctx, const DriveArgs &a) {
         return;
     const std::string &format = a.json ? std::string("json") : ctx.options.format;
     if (format == "json")
-        Out() << ParameterFileJson(form, ctx.slave(), ctx.port(), readAt, &words).dump(2) << std::endl;
+        ctx.out() << ParameterFileJson(form, ctx.slave(), ctx.port(), readAt, &words).dump(2) << std::endl;
     else if (format == "csv")
-        PrintRows(Out(), "csv", FlatRows(ParameterFileJson(form, ctx.slave(), ctx.port(), readAt, &words)));
+        PrintRows(ctx.out(), "csv",
+                  FlatRows(ParameterFileJson(form, ctx.slave(), ctx.port(), readAt, &words)));
     else
-        PrintForm(form);
+        PrintForm(ctx.out(), form);
 }
 
 // Why a save to one drive would move it to another address, or put another drive's parameters into it;
@@ -127,8 +129,8 @@ std::string AddressChangeProblem(const ParameterForm &form, const SaveStepWords 
 // list every drive keeps its own address: step 1 writes the address the drive is reached at. A file
 // with raw words writes the words of every field that still shows them. A save that a signal cut short
 // sets stopped; one whose store in flash the drive had confirmed when the signal came is complete.
-void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileInfo &info, const DriveArgs &a,
-            std::atomic<bool> &stopped) {
+void SaveTo(DriveSession &ctx, const ParameterForm &fileForm, const ParameterFileInfo &info,
+            const DriveArgs &a, std::atomic<bool> &stopped) {
     ParameterForm form = fileForm;
     SaveStepWords stepWords{};
     if (info.registers)
@@ -156,7 +158,7 @@ void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileI
         ctx.Disconnect();
         return;
     }
-    SaveStopReporter reporter(ctx.options.trace);
+    SaveStopReporter reporter(ctx);
     SaveStopSleeper sleeper;
     const SaveDrain drain = [&ctx, &a](int slot) { DrainAndReport(ctx, slot, a.slowDrain); };
     SaveResult result;
@@ -175,7 +177,7 @@ void SaveTo(CliContext &ctx, const ParameterForm &fileForm, const ParameterFileI
     ctx.Disconnect();
     switch (result.outcome) {
     case SaveOutcome::kSaved:
-        Talk() << result.message << std::endl;
+        ctx.talk() << result.message << std::endl;
         ctx.Note("saved");
         break;
     case SaveOutcome::kValueRefused:
@@ -200,46 +202,47 @@ void RunSave(CliContext &ctx, const DriveArgs &a) {
     }
     ScopedInterruptFlag interrupt; // a stopped save says what it wrote, then exits 130 or 143
     std::atomic<bool> stopped{false};
-    ctx.ForEachSlave([&ctx, &form, &info, &a, &stopped] { SaveTo(ctx, form, info, a, stopped); });
+    ctx.ForEachSlave(
+        [&form, &info, &a, &stopped](DriveSession &drive) { SaveTo(drive, form, info, a, stopped); });
     const int signal = ScopedInterruptFlag::Signal();
     if (signal && stopped)
         ctx.SetExitCode(InterruptExitCode(signal));
     else if (signal) // every save had ended: the signal cut nothing short
-        Err() << "note: " << SignalName(signal)
-              << (ctx.exitCode() == kExitOk
-                      ? " came after the drive confirmed the store in flash: the save is complete"
-                      : " came after the save had ended")
-              << std::endl;
+        ctx.err() << "note: " << SignalName(signal)
+                  << (ctx.exitCode() == kExitOk
+                          ? " came after the drive confirmed the store in flash: the save is complete"
+                          : " came after the save had ended")
+                  << std::endl;
 }
 
-void RunDefaults(CliContext &ctx, const DriveArgs &a) {
+void RunDefaults(DriveSession &ctx, const DriveArgs &a) {
     if (!ctx.Connect())
         return;
     if (!a.noBackup && !BackUpDrive(ctx)) {
         ctx.Disconnect();
         return;
     }
-    CliReporter reporter(ctx.options.trace);
+    CliReporter reporter(ctx);
     RealSleeper sleeper;
     const ExchangeResult result = LoadDefaultParameters(ctx.target(), reporter, sleeper);
     ctx.Disconnect();
     if (ctx.Check(result, "load defaults (three attempts)")) {
-        Talk() << "the drive loaded its default parameters; read them to see them" << std::endl;
+        ctx.talk() << "the drive loaded its default parameters; read them to see them" << std::endl;
         ctx.Note("defaults loaded");
     }
 }
 
 // value: the command's number as typed, already checked (none for home and stop).
-void RunMotion(CliContext &ctx, MotionCommand command, const std::string &what, const std::string &value) {
+void RunMotion(DriveSession &ctx, MotionCommand command, const std::string &what, const std::string &value) {
     const MotionRequest request = MotionRequestOfText(command, value);
     if (!ctx.Connect())
         return;
-    CliReporter reporter(ctx.options.trace);
+    CliReporter reporter(ctx);
     RealSleeper sleeper;
     const ExchangeResult result = RunMotionCommand(ctx.target(), request, reporter, sleeper);
     ctx.Disconnect();
     if (ctx.broadcasting())
-        ctx.ReportBroadcast();
+        ctx.ReportBroadcast(result.status != kStatusNotSent);
     else
         ctx.Check(result, what);
 }
@@ -254,7 +257,8 @@ void SleepUntil(std::chrono::steady_clock::time_point deadline) {
 
 // One row of a machine-readable watch (drive/status_record.h); a failed poll is a row with its status
 // and makes the exit code 1, without a line on standard error.
-void PrintStatusRecord(CliContext &ctx, const std::string &format, const DriveStatusPoll &poll, bool first) {
+void PrintStatusRecord(DriveSession &ctx, const std::string &format, const DriveStatusPoll &poll,
+                       bool first) {
     StatusRecord record;
     record.at = std::chrono::system_clock::now();
     record.status = poll.exchange.status;
@@ -265,15 +269,15 @@ void PrintStatusRecord(CliContext &ctx, const std::string &format, const DriveSt
             ctx.SetExitCode(kExitDriveFailed);
     }
     if (format == "csv")
-        Out() << (first ? StatusCsvHeader() : "") << StatusCsvRow(record) << std::flush;
+        ctx.out() << (first ? StatusCsvHeader() : "") << StatusCsvRow(record) << std::flush;
     else
-        Out() << StatusJsonRow(record) << std::flush;
+        ctx.out() << StatusJsonRow(record) << std::flush;
 }
 
-void RunStatus(CliContext &ctx, const DriveArgs &a) {
+void RunStatus(DriveSession &ctx, const DriveArgs &a) {
     if (!ctx.Connect())
         return;
-    CliReporter reporter(ctx.options.trace);
+    CliReporter reporter(ctx);
     const bool watch = a.watchMs > 0;
     const int polls = a.count > 0 ? a.count : (watch ? std::numeric_limits<int>::max() : 1);
     // Ctrl-C is the watch's way to end: exit 0 (or 1 after a failed poll); SIGTERM ends it as well,
@@ -296,8 +300,8 @@ void RunStatus(CliContext &ctx, const DriveArgs &a) {
             continue;
         }
         if (poll.texts) {
-            Out() << poll.texts->currentPos << '\t' << poll.texts->objectPos << '\t' << poll.texts->runState
-                  << '\t' << poll.texts->objectRpm << std::endl;
+            ctx.out() << poll.texts->currentPos << '\t' << poll.texts->objectPos << '\t'
+                      << poll.texts->runState << '\t' << poll.texts->objectRpm << std::endl;
         } else {
             ctx.Check(poll.exchange, "status poll");
             if (poll.sendStatus == kStatusNotSent)
@@ -346,7 +350,7 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
         else if (a.json && IsLineListText(ctx.options.port))
             ctx.Fail(kExitUsage, "read --json reads one drive: give --port one line (one file per drive)");
         else if (OneDriveForMachineFormat(ctx, "read"))
-            ctx.ForEachSlave([&ctx, &a] { RunRead(ctx, a); });
+            ctx.ForEachSlave([&a](DriveSession &drive) { RunRead(drive, a); });
     });
 
     auto *save = app.add_subcommand(
@@ -378,12 +382,15 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
     defaults->add_flag("--no-backup", a.noBackup, "do not read and keep the drive's parameters first");
     defaults->footer("Before the load, the drive's parameters are kept in a backup file, as save does "
                      "($XDG_STATE_HOME/vexlortool/backups/, default ~/.local/state/vexlortool/backups/).");
-    defaults->callback([&ctx, &a] { ctx.ForEachSlave([&ctx, &a] { RunDefaults(ctx, a); }); });
+    defaults->callback(
+        [&ctx, &a] { ctx.ForEachSlave([&a](DriveSession &drive) { RunDefaults(drive, a); }); });
     app.add_subcommand("home", "Find the zero switch (2000 := 1)")->callback([&ctx] {
-        ctx.ForEachSlave([&ctx] { RunMotion(ctx, MotionCommand::kHome, "home", ""); }, kMayBroadcast);
+        ctx.ForEachSlave([](DriveSession &drive) { RunMotion(drive, MotionCommand::kHome, "home", ""); },
+                         kMayBroadcast);
     });
     app.add_subcommand("stop", "Stop the motor (2001 := 1)")->callback([&ctx] {
-        ctx.ForEachSlave([&ctx] { RunMotion(ctx, MotionCommand::kStop, "stop", ""); }, kMayBroadcast);
+        ctx.ForEachSlave([](DriveSession &drive) { RunMotion(drive, MotionCommand::kStop, "stop", ""); },
+                         kMayBroadcast);
     });
     struct Motion {
         const char *name;
@@ -398,8 +405,9 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
     for (const Motion &m : kMoves) {
         AddValueCommand(app, m.name, m.help, "32-bit integer", a.value)->callback([&ctx, &m, &a] {
             if (CheckInteger(ctx, a.value))
-                ctx.ForEachSlave([&ctx, &m, &a] { RunMotion(ctx, m.command, m.name, a.value); },
-                                 kMayBroadcast);
+                ctx.ForEachSlave(
+                    [&m, &a](DriveSession &drive) { RunMotion(drive, m.command, m.name, a.value); },
+                    kMayBroadcast);
         });
     }
     AddValueCommand(app, "speed", "Change the running speed to RPM (2010-2011, float)",
@@ -407,7 +415,9 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
         ->callback([&ctx, &a] {
             if (StrictFloat(a.value))
                 ctx.ForEachSlave(
-                    [&ctx, &a] { RunMotion(ctx, MotionCommand::kChangeSpeed, "speed", a.value); },
+                    [&a](DriveSession &drive) {
+                        RunMotion(drive, MotionCommand::kChangeSpeed, "speed", a.value);
+                    },
                     kMayBroadcast);
             else
                 ctx.Fail(kExitUsage,
@@ -431,7 +441,7 @@ void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &a) {
         else if (a.watchMs > 0 && IsLineListText(ctx.options.port))
             ctx.Fail(kExitUsage, "status --watch polls one drive: give --port one line");
         else if (OneDriveForMachineFormat(ctx, "status"))
-            ctx.ForEachSlave([&ctx, &a] { RunStatus(ctx, a); });
+            ctx.ForEachSlave([&a](DriveSession &drive) { RunStatus(drive, a); });
     });
 }
 

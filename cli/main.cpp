@@ -78,14 +78,14 @@ void AddHelpCommand(CLI::App &app, CliContext &ctx, std::vector<std::string> &pa
         std::string problem;
         const CLI::App *target = CommandAt(app, path, problem);
         if (!target) {
-            Err() << problem << "\nRun 'vexlorctl help' for the commands and options.\n";
+            ctx.err() << problem << "\nRun 'vexlorctl help' for the commands and options.\n";
             ctx.SetExitCode(kExitUsage);
             return;
         }
         std::string name = app.get_name();
         for (const std::string &word : path)
             name += " " + word;
-        Out() << target->get_formatter()->make_help(target, name, CLI::AppFormatMode::Normal);
+        ctx.out() << target->get_formatter()->make_help(target, name, CLI::AppFormatMode::Normal);
     });
 }
 

@@ -15,25 +15,25 @@ const char *StateOf(const PortListing &p) {
     return !p.present ? "missing" : p.serial ? "present" : "no-tty";
 }
 
-void PrintPorts(const std::string &format) {
+void PrintPorts(CliContext &ctx, const std::string &format) {
     const std::vector<PortListing> ports = ListComPorts(30);
     if (IsMachineFormat(format)) {
         Rows rows{{"port", "state", "device", "link"}, {}};
         for (const PortListing &p : ports)
             if (!p.device.empty())
                 rows.Add({"COM" + std::to_string(p.number), StateOf(p), p.device, p.linked});
-        PrintRows(Out(), format, rows);
-        Talk() << "Port links: " << PortLinkFolder() << std::endl;
+        PrintRows(ctx.out(), format, rows);
+        ctx.talk() << "Port links: " << PortLinkFolder() << std::endl;
         return;
     }
-    OutPrintf("%-6s %-8s %s\n", "PORT", "STATE", "DEVICE");
+    Printf(ctx.out(), "%-6s %-8s %s\n", "PORT", "STATE", "DEVICE");
     for (const PortListing &p : ports) {
         if (p.device.empty())
             continue;
-        OutPrintf("COM%-3d %-8s %s%s%s\n", p.number, StateOf(p), p.device.c_str(), p.linked ? "  (link)" : "",
-                  p.present && !p.serial ? "  not a serial device" : "");
+        Printf(ctx.out(), "COM%-3d %-8s %s%s%s\n", p.number, StateOf(p), p.device.c_str(),
+               p.linked ? "  (link)" : "", p.present && !p.serial ? "  not a serial device" : "");
     }
-    OutPrintf("Port links: %s\n", PortLinkFolder().c_str());
+    Printf(ctx.out(), "Port links: %s\n", PortLinkFolder().c_str());
 }
 
 } // namespace
@@ -42,7 +42,7 @@ void AddPortsCommand(CLI::App &app, CliContext &ctx) {
     auto *cmd = app.add_subcommand("ports", "List COM1..COM30 and the devices they map to");
     cmd->footer("COMn is the link COMn of the port folder when there is one, else the n-th serial device "
                 "present: USB adapters first, then on-board UARTs. The list sends nothing to any line.");
-    cmd->callback([&ctx] { PrintPorts(ctx.options.format); });
+    cmd->callback([&ctx] { PrintPorts(ctx, ctx.options.format); });
 }
 
 } // namespace vexlor::cli

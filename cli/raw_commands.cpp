@@ -20,18 +20,21 @@ namespace vexlor::cli {
 namespace {
 
 // Runs one request (or --repeat of them) on a connected line and sets the exit code.
-void RunRequestForSlave(CliContext &ctx, const std::string &what,
-                        const std::function<ExchangeResult()> &request,
-                        const std::function<void()> &onSuccess) {
+// request and onSuccess get the drive's session.
+void RunRequestForSlave(DriveSession &ctx, const std::string &what,
+                        const std::function<ExchangeResult(DriveSession &)> &request,
+                        const std::function<void(DriveSession &)> &onSuccess) {
     if (!ctx.Connect())
         return;
     RepeatSummary summary;
     ExchangeResult last;
     int sent = 0;
     bool gone = false;
+    bool notSent = false; // a request the port would not take
     for (; sent < ctx.options.repeat && !gone; ++sent) {
         const auto start = RepeatSummary::Clock::now();
-        last = request();
+        last = request(ctx);
+        notSent = notSent || last.status == kStatusNotSent;
         summary.Add(last.status, RepeatSummary::Clock::now() - start);
         // A line that is gone answers nothing at once: stop instead of failing hundreds of times a second.
         gone = !last.ok() && PortIsGone(ctx.line().slot);
@@ -42,30 +45,31 @@ void RunRequestForSlave(CliContext &ctx, const std::string &what,
                                        " requests; the rest were not sent");
     ctx.Disconnect();
     if (ctx.broadcasting()) {
-        ctx.ReportBroadcast();
+        ctx.ReportBroadcast(!notSent);
         return;
     }
     if (ctx.options.repeat > 1) {
         if (IsMachineFormat(ctx.options.format))
-            PrintRows(Out(), ctx.options.format,
+            PrintRows(ctx.out(), ctx.options.format,
                       Rows{{"ok", "failed", "meanMicros", "p99Micros"},
                            {{summary.ok(), summary.failed(), std::lround(summary.meanMicros()),
                              std::lround(summary.p99Micros())}}});
         else
-            OutPrintf("%s\n", summary.Line().c_str());
+            Printf(ctx.out(), "%s\n", summary.Line().c_str());
         if (summary.failed() > 0)
             ctx.Fail(kExitDriveFailed, what + ": " + std::to_string(summary.failed()) + " of " +
                                            std::to_string(ctx.options.repeat) + " requests failed");
         return;
     }
     if (ctx.Check(last, what) && onSuccess)
-        onSuccess();
+        onSuccess(ctx);
 }
 
 // The same for each address of a --slave list in turn. A write (no onSuccess) may be broadcast.
-void RunRequest(CliContext &ctx, const std::string &what, const std::function<ExchangeResult()> &request,
-                const std::function<void()> &onSuccess) {
-    ctx.ForEachSlave([&] { RunRequestForSlave(ctx, what, request, onSuccess); },
+void RunRequest(CliContext &ctx, const std::string &what,
+                const std::function<ExchangeResult(DriveSession &)> &request,
+                const std::function<void(DriveSession &)> &onSuccess) {
+    ctx.ForEachSlave([&](DriveSession &drive) { RunRequestForSlave(drive, what, request, onSuccess); },
                      onSuccess ? CliContext::Broadcast::kRefused : CliContext::Broadcast::kAllowed);
 }
 
@@ -106,18 +110,19 @@ void AddRead(CLI::App &raw, CliContext &ctx, RawArgs &a) {
         FrameBuffer reply;
         const auto n = static_cast<std::uint16_t>(*count);
         RunRequest(
-            ctx, "read", [&] { return Read03(ctx.line(), ctx.slave(), *reg, n, reply); },
-            [&] {
-                if (IsMachineFormat(ctx.options.format)) {
+            ctx, "read",
+            [&](DriveSession &drive) { return Read03(drive.line(), drive.slave(), *reg, n, reply); },
+            [&](DriveSession &drive) {
+                if (IsMachineFormat(drive.options.format)) {
                     Rows rows{{"register", "value"}, {}};
                     for (int i = 0; i < n; ++i)
                         rows.Add({*reg + i, ReplyWord(reply.data, i)});
-                    PrintRows(Out(), ctx.options.format, rows);
+                    PrintRows(drive.out(), drive.options.format, rows);
                     return;
                 }
                 for (int i = 0; i < n; ++i) {
                     const unsigned v = ReplyWord(reply.data, i);
-                    OutPrintf("%u = %u (0x%04x)\n", *reg + i, v, v);
+                    Printf(drive.out(), "%u = %u (0x%04x)\n", *reg + i, v, v);
                 }
             });
     });
@@ -130,7 +135,9 @@ void AddWrite(CLI::App &raw, CliContext &ctx, RawArgs &a) {
     cmd->callback([&ctx, &a] {
         if (const auto rv = RegisterAndValue16(ctx, a))
             RunRequest(
-                ctx, "write", [&] { return Write06(ctx.line(), ctx.slave(), rv->reg, rv->value); }, nullptr);
+                ctx, "write",
+                [&](DriveSession &drive) { return Write06(drive.line(), drive.slave(), rv->reg, rv->value); },
+                nullptr);
     });
 }
 
@@ -144,10 +151,10 @@ void AddWrite16(CLI::App &raw, CliContext &ctx, RawArgs &a) {
             return;
         RunRequest(
             ctx, "write16",
-            [&] {
+            [&](DriveSession &drive) {
                 FrameBuffer request;
                 PutValue16(request, rv->value);
-                return Write16(ctx.line(), ctx.slave(), rv->reg, 1, request);
+                return Write16(drive.line(), drive.slave(), rv->reg, 1, request);
             },
             nullptr);
     });
@@ -178,10 +185,10 @@ void AddWrite32(CLI::App &raw, CliContext &ctx, RawArgs &a) {
             return;
         RunRequest(
             ctx, "write32",
-            [&] {
+            [&](DriveSession &drive) {
                 FrameBuffer request;
                 PutValue32(request, *pattern);
-                return Write16(ctx.line(), ctx.slave(), *reg, 2, request);
+                return Write16(drive.line(), drive.slave(), *reg, 2, request);
             },
             nullptr);
     });

@@ -1,47 +1,47 @@
 #pragma once
-// Where a command's output goes. Normally straight to standard output and standard error. While lines
-// run in parallel (cli/line_list.h), each drive's run on a line thread collects its output, and the
-// whole of it goes out at once when the drive is done, so that the lines' outputs never interleave
-// inside one drive's part.
+// Where a command's output goes. Each drive's session (cli/drive_session.h) has its own two streams:
+// standard output and standard error themselves, or, while lines run in parallel, a DriveOutput that
+// collects the drive's output and writes it out whole when the drive is done, so that the lines'
+// outputs never interleave inside one drive's part.
 
-#include <iosfwd>
+#include <ostream>
 #include <sstream>
 
 namespace vexlor::cli {
 
-// The standard output of the drive this thread runs (a collected buffer during a DriveOutput), else
-// std::cout.
-std::ostream &Out();
-// The same for standard error.
-std::ostream &Err();
-// printf into Out().
-void OutPrintf(const char *format, ...)
+// printf into stream.
+void Printf(std::ostream &stream, const char *format, ...)
 #if defined(__GNUC__)
-    __attribute__((format(gnu_printf, 1, 2)))
+    __attribute__((format(gnu_printf, 2, 3)))
 #endif
     ;
 
-// Where progress, notes and the paths of backups go: standard output while it carries only such lines
-// (text format), standard error while it carries data in a machine format (--format json|csv), and
-// nowhere with -q, which leaves only the data and the errors.
+// Where progress, notes and the paths of backups go (DriveSession::talk): standard output while it
+// carries only such lines (text format), standard error while it carries data in a machine format
+// (--format json|csv), and nowhere with -q, which leaves only the data and the errors.
 void SetQuiet(bool quiet);
 bool Quiet();
 void SetMachineFormat(bool machine);
-std::ostream &Talk();
+bool MachineFormat();
 
-// Collects what Out() and Err() take on this thread while it lives, and writes it out (standard output
-// first, then standard error, under one lock for the whole process) when it ends or on Release().
+// Collects one drive's output, and writes it out (standard output first, then standard error, under one
+// lock for the whole process) when it ends or on Release().
 class DriveOutput {
   public:
-    DriveOutput();
+    DriveOutput() = default;
     ~DriveOutput() { Release(); }
     DriveOutput(const DriveOutput &) = delete;
     DriveOutput &operator=(const DriveOutput &) = delete;
+    std::ostream &out() { return out_; }
+    std::ostream &err() { return err_; }
     void Release();
 
   private:
     std::ostringstream out_, err_;
     bool released_ = false;
 };
+
+// Writes text to standard error at once, under the lock of DriveOutput::Release.
+void WriteErrorNow(const std::string &text);
 
 } // namespace vexlor::cli

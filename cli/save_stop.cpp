@@ -27,7 +27,7 @@ bool SaveStopReporter::StoreConfirmed() const {
     return written_ == kSaveStepCount;
 }
 
-SaveStopReporter::SaveStopReporter(bool trace) : CliReporter(trace) {}
+SaveStopReporter::SaveStopReporter(DriveSession &drive) : CliReporter(drive) {}
 
 void SaveStopReporter::OnSaveStep(int number, int total, const std::string &name) {
     ThrowWhenSignalled();

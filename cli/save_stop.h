@@ -19,7 +19,7 @@ struct SaveStopped {
 // CliReporter that also follows the steps of one save and which of them the drive confirmed.
 class SaveStopReporter : public CliReporter {
   public:
-    explicit SaveStopReporter(bool trace);
+    explicit SaveStopReporter(DriveSession &drive);
     // Throws SaveStopped before step number is sent when a signal has come.
     void OnSaveStep(int number, int total, const std::string &name) override;
     void OnSaveStepWritten(int number) override { written_ = number; }

@@ -2,11 +2,11 @@
 // at each baud rate and slave address, and lists what answered.
 #include "cli/cli_context.h"
 #include "cli/interrupt_flag.h"
-#include "cli/line_list.h"
 #include "cli/progress_bar.h"
 #include "cli/row_output.h"
 #include "cli/run_output.h"
 #include "cli/strict_option.h"
+#include "commission/drive_run.h"
 #include "commission/scan_probe.h"
 #include "commission/scan_timing.h"
 #include "commission/slave_address.h"
@@ -125,14 +125,8 @@ std::optional<ScanPlan> PlanOf(CliContext &ctx, const ScanArgs &a) {
     return ScanPlan{*bauds, *slaves};
 }
 
-void RunScan(CliContext &ctx, const ScanArgs &a) {
-    if (IsLineListText(ctx.options.port)) {
-        ctx.Fail(kExitUsage, "scan searches one line: give --port one line");
-        return;
-    }
-    const std::optional<ScanPlan> plan = PlanOf(ctx, a);
-    if (!plan)
-        return;
+// The probes of plan on the session's line, each rate freshly opened.
+void ScanLine(DriveSession &ctx, const ScanPlan *plan, const ScanArgs &a) {
     ScopedInterruptFlag interrupt;
     const bool machine = IsMachineFormat(ctx.options.format); // the rows at the end, not as found
     std::vector<Answer> answers;
@@ -172,9 +166,9 @@ void RunScan(CliContext &ctx, const ScanArgs &a) {
     }
     bar.Clear();
     if (machine)
-        PrintRows(Out(), ctx.options.format, RowsOf(answers)); // what was found, also when interrupted
+        PrintRows(ctx.out(), ctx.options.format, RowsOf(answers)); // what was found, also when interrupted
     if (const int signal = ScopedInterruptFlag::Signal(); signal && machine) {
-        Err() << "interrupted after " << done << " of " << total << " probes" << std::endl;
+        ctx.err() << "interrupted after " << done << " of " << total << " probes" << std::endl;
         ctx.SetExitCode(InterruptExitCode(signal));
         return;
     }
@@ -189,11 +183,21 @@ void RunScan(CliContext &ctx, const ScanArgs &a) {
     if (ctx.exitCode() != kExitOk)
         return; // a line that did not open has said why
     if (garbled > 0)
-        Talk() << garbled
-               << " probes got bytes that were no good reply (another speed, noise or a second master?)"
-               << std::endl;
+        ctx.talk() << garbled
+                   << " probes got bytes that were no good reply (another speed, noise or a second master?)"
+                   << std::endl;
     if (answers.empty())
         ctx.Fail(kExitDriveFailed, "no drive answered (" + std::to_string(total) + " probes)");
+}
+
+void RunScan(CliContext &ctx, const ScanArgs &a) {
+    if (IsLineListText(ctx.options.port)) {
+        ctx.Fail(kExitUsage, "scan searches one line: give --port one line");
+        return;
+    }
+    const std::optional<ScanPlan> plan = PlanOf(ctx, a);
+    if (plan)
+        ctx.OnTheLine([&](DriveSession &line) { ScanLine(line, &*plan, a); });
 }
 
 } // namespace
