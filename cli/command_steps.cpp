@@ -8,6 +8,7 @@
 #include "commission/slave_list.h"
 #include "drive/parameter_read.h"
 #include "drive/register_map.h"
+#include "modbus/drive_exception.h"
 #include "modbus/echo.h"
 #include "serial/port_table.h"
 
@@ -41,15 +42,26 @@ bool OneDriveForMachineFormat(CliContext &ctx, const std::string &command) {
 
 bool ReadDriveForm(DriveSession &ctx, ParameterForm &form, RegisterWords *words) {
     CliReporter reporter(ctx);
-    const ParameterReadResult result = ReadParameters(ctx.target(), form, reporter, words);
-    bool allGood = true;
-    for (int i = 0; i < 4; ++i) {
+    // A drive that does not answer its first block will not answer the others: one time-out, not four.
+    const ParameterReadResult result =
+        ReadParameters(ctx.target(), form, reporter, words, SilentFirstBlock::kStop);
+    const auto what = [](int i) {
         const ReadBlock &b = kParameterBlocks[i];
-        allGood = ctx.Check(result[static_cast<std::size_t>(i)],
-                            "read of registers " + std::to_string(b.firstRegister) + "-" +
-                                std::to_string(b.firstRegister + b.count - 1)) &&
-                  allGood;
+        return "read of registers " + std::to_string(b.firstRegister) + "-" +
+               std::to_string(b.firstRegister + b.count - 1);
+    };
+    if (FirstBlockSilent(result)) {
+        ctx.Fail(kExitDriveFailed, what(0) + " failed: " + StatusWithException(result[0]) +
+                                       "; nothing answered, so the other blocks were not read: check the "
+                                       "address (--slave " +
+                                       std::to_string(ctx.slave()) + "), the baud rate (--baud " +
+                                       std::to_string(ctx.options.baud) +
+                                       "), the wiring, or find the drive with `vexlorctl scan`");
+        return false;
     }
+    bool allGood = true;
+    for (int i = 0; i < 4; ++i)
+        allGood = ctx.Check(result[static_cast<std::size_t>(i)], what(i)) && allGood;
     return allGood;
 }
 

@@ -5,11 +5,20 @@
 
 namespace vexlor {
 
+bool FirstBlockSilent(const ParameterReadResult &result) {
+    return result[0].status == kStatusNoReply && !result[0].droppedFrom;
+}
+
 ParameterReadResult ReadParameters(const DriveTarget &target, ParameterForm &form, Reporter &reporter,
-                                   RegisterWords *words) {
+                                   RegisterWords *words, SilentFirstBlock silent) {
     PurgePortInput(target.line.slot);
     ParameterReadResult result{};
     for (int i = 0; i < kParameterBlockCount; ++i) {
+        if (i == 1 && silent == SilentFirstBlock::kStop && FirstBlockSilent(result)) {
+            for (int k = 1; k < kParameterBlockCount; ++k)
+                result[k] = {kStatusNotSent, std::nullopt, std::nullopt};
+            break;
+        }
         if (i > 0)
             reporter.BetweenExchanges();
         FrameBuffer reply;

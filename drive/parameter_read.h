@@ -15,13 +15,24 @@ namespace vexlor {
 // Results of the four blocks (3000 x4, 3010 x11, 3025 x4, 3036 x4), in the order they were sent.
 using ParameterReadResult = std::array<ExchangeResult, 4>;
 
+// What the read does when nothing at all answers its first block (status 1, no reply dropped).
+enum class SilentFirstBlock {
+    kReadTheRest, // the window: every block is read, each waiting its own time-out
+    kStop,        // vexlorctl: the read ends there, the later blocks are not sent (status 4 each), so
+                  // that a wrong address, rate or wiring costs one time-out instead of four
+};
+
 // Drops pending input on the target's port, then reads the four blocks from the target. Each block
 // stands alone: a good one is decoded into the form (block 1 also gives the work mode, block 3 the
 // drop-current line); a failed one leaves its fields as they were and shows ReadStatusLine in the
-// status line, and the next block is still read. Each block waits at most 30 ms x (2N + 5) + 2000 ms.
-// Shows no message. With words given, the words of every good block go there too, as the drive sent
-// them.
+// status line, and the next block is still read, except after a silent first block with
+// SilentFirstBlock::kStop. Each block waits at most 30 ms x (2N + 5) + 2000 ms. Shows no message. With
+// words given, the words of every good block go there too, as the drive sent them.
 ParameterReadResult ReadParameters(const DriveTarget &target, ParameterForm &form, Reporter &reporter,
-                                   RegisterWords *words = nullptr);
+                                   RegisterWords *words = nullptr,
+                                   SilentFirstBlock silent = SilentFirstBlock::kReadTheRest);
+
+// Whether the first block of result got no reply at all: nothing arrived and no reply was dropped.
+bool FirstBlockSilent(const ParameterReadResult &result);
 
 } // namespace vexlor

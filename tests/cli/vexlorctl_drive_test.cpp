@@ -128,6 +128,20 @@ TEST_F(VexlorctlTest, StatusPrintsTheFourLabelsAndFailsOnASilentDrive) {
     EXPECT_NE(silent.err.find("status 1"), std::string::npos) << silent.err;
 }
 
+// A drive that does not answer the first block: one time-out instead of four, and what to check.
+TEST_F(VexlorctlTest, ReadOfASilentDriveStopsAfterTheFirstBlockAndSaysWhatToCheck) {
+    ASSERT_EQ(sim.Command("silent:count=1").rfind("ok", 0), 0u);
+    const long before = SimRequests();
+    const CliRun run = Run({"read"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "error: read of registers 3000-3003 failed: status 1 (no reply (fewer than 3 bytes "
+                       "arrived)); nothing answered, so the other blocks were not read: check the address "
+                       "(--slave 1), the baud rate (--baud 9600), the wiring, or find the drive with "
+                       "`vexlorctl scan`\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(SimRequests(), before + 1);
+}
+
 TEST_F(VexlorctlTest, StatusWatchEndsCleanlyOnInterrupt) {
     const pid_t pid = Start(Args({"status", "--watch", "50"}));
     ASSERT_GT(pid, 0);

@@ -85,7 +85,7 @@ TEST_F(FileOriginTest, BackupsOfOneSlaveOnTwoLinesNameTheirLines) {
                             b.devicePath() + ": it may hold another drive's parameters\n"),
               std::string::npos)
         << save.err;
-    EXPECT_EQ(save.err.find("not on " + a.devicePath()), std::string::npos) << save.err;
+    EXPECT_EQ(save.err.find("not on " + a.devicePath() + ":"), std::string::npos) << save.err;
 }
 
 TEST_F(FileOriginTest, CompareWarnsOfAnotherLineOrSlave) {

@@ -156,13 +156,13 @@ TEST_F(FleetTest, BackupThatCannotBeReadStopsTheChangeUnlessNoBackup) {
                                "changed (--no-backup goes on"),
               std::string::npos)
         << refused.err;
-    EXPECT_EQ(SimRequests(), before + 4); // the four reads of the backup, no command
+    EXPECT_EQ(SimRequests(), before + 1); // the silent first block of the backup ends it, no command
     EXPECT_TRUE(FilesIn(BackupFolder()).empty());
 
     const CliRun forced = Run({"defaults", "--no-backup"});
     EXPECT_EQ(forced.exitCode, 0) << forced.err;
     EXPECT_EQ(forced.out.find("backup:"), std::string::npos) << forced.out;
-    EXPECT_EQ(SimRequests(), before + 5);
+    EXPECT_EQ(SimRequests(), before + 2);
     EXPECT_TRUE(FilesIn(BackupFolder()).empty());
 }
 

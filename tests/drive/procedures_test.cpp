@@ -149,6 +149,25 @@ TEST_F(ProcedureTest, ReadFillsGoodBlocksAndKeepsTheFieldsOfAFailedOne) {
     EXPECT_EQ(received.back().rfind("返回03[13]: 01 03 08 43 96 00 00 42 f1", 0), 0u) << received.back();
 }
 
+// A first block that nothing answers: the window reads the other blocks all the same; the shell's
+// option ends the read there, and the blocks not read are status 4 (not sent).
+TEST_F(ProcedureTest, ASilentFirstBlockEndsTheReadOnlyWhenAskedTo) {
+    ParameterForm form;
+    pty.AnswerRequests({{},
+                        {ReadReply(std::vector<std::uint16_t>(11, 0))},
+                        {ReadReply({0, 0, 0, 0})},
+                        {ReadReply({0, 0, 0, 0})}});
+    EXPECT_EQ(test::Statuses(ReadParameters({line, 1}, form, reporter)), (test::BlockStatuses{1, 0, 0, 0}));
+    EXPECT_EQ(pty.WaitRequests().size(), 4u);
+
+    pty.AnswerRequests({{}});
+    const ParameterReadResult stopped = ReadParameters({line, 1}, form, reporter, nullptr, SilentFirstBlock::kStop);
+    EXPECT_EQ(test::Statuses(stopped), (test::BlockStatuses{1, 4, 4, 4}));
+    EXPECT_TRUE(FirstBlockSilent(stopped));
+    EXPECT_EQ(pty.WaitRequests().size(), 5u);
+    EXPECT_TRUE(pty.Receive(64, 50, 300).empty()) << "only the first block's request went out";
+}
+
 TEST_F(ProcedureTest, ReadDropsInputThatWaitedBeforeTheRequest) {
     pty.Send({0xDE, 0xAD, 0xBE, 0xEF});
     ASSERT_TRUE(WaitPending(pty.slavePath(), 4)) << "the stale bytes never arrived";
