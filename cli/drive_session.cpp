@@ -13,7 +13,8 @@ namespace vexlor::cli {
 bool CliLine::Open(int baud, int &code, std::string &error) {
     if (options_.port.empty()) {
         code = kExitUsage;
-        error = "no port given: use --port COMn or --port /dev/...";
+        error = "no port given: use -p COMn or -p /dev/ttyUSB0, or set VEXLOR_PORT ('vexlorctl ports' lists "
+                "the COM names)";
         return false;
     }
     Close();

@@ -89,6 +89,16 @@ void AddHelpCommand(CLI::App &app, CliContext &ctx, std::vector<std::string> &pa
     });
 }
 
+// The end of a refused command line: the parser's reason, and where the command's options are told.
+std::string FailureMessage(const CLI::App *app, const CLI::Error &e) {
+    std::string path;
+    for (std::vector<CLI::App *> chosen = app->get_subcommands(); !chosen.empty();
+         chosen = chosen[0]->get_subcommands())
+        path += " " + chosen[0]->get_name();
+    return std::string("vexlorctl") + path + ": " + e.what() + "\nRun 'vexlorctl help" + path +
+           "' for the options.\n";
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -98,6 +108,7 @@ int main(int argc, char **argv) {
     std::vector<std::string> helpPath;
     CLI::App app{"vexlorctl - configure and test a closed-loop stepper drive over Modbus RTU", "vexlorctl"};
     app.formatter(WrappingFormatter(HelpWidth()));
+    app.failure_message(FailureMessage);
     app.set_version_flag("-V,--version", std::string("vexlorctl ") + vexlor::kVersionText);
     app.require_subcommand(1);
     AddGlobalOptions(app, args.global, GlobalOptionSet::kAll);

@@ -113,6 +113,16 @@ TEST(HelpTest, ShortVersionFlag) {
     EXPECT_EQ(run.out.rfind("vexlorctl ", 0), 0u) << run.out;
 }
 
+TEST(HelpTest, ARefusedCommandLineNamesTheCommandAndItsHelp) {
+    ScratchDir dir;
+    CliProcess cli{dir};
+    const CliRun run = cli.Run({"raw", "read", "3000"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "vexlorctl raw read: COUNT is required\nRun 'vexlorctl help raw read' for the options.\n");
+    const CliRun none = cli.Run({"-p", "COM0", "read"});
+    EXPECT_NE(none.err.find("vexlorctl read: --port: 'COM0' is not a port"), std::string::npos) << none.err;
+}
+
 TEST(HelpTest, NoCommandIsUsage) {
     ScratchDir dir;
     CliProcess cli{dir};
