@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/ioctl.h>
 #include <unistd.h>
 #endif
@@ -51,6 +53,11 @@ class Wrapping : public CLI::Formatter {
   public:
     explicit Wrapping(std::size_t width) : width_(width) { column_width(kNameColumn); }
 
+    // An argument is shown by its name alone ("REG", not "REG TEXT REQUIRED"): the usage line says
+    // which are needed, and every value is text that the command checks.
+    std::string make_option_opts(const CLI::Option *opt) const override {
+        return opt->get_positional() ? std::string() : CLI::Formatter::make_option_opts(opt);
+    }
     std::string make_option(const CLI::Option *opt, bool isPositional) const override {
         return Entry(make_option_name(opt, isPositional) + make_option_opts(opt), make_option_desc(opt));
     }
@@ -97,7 +104,11 @@ std::size_t HelpWidth() {
         if (*end == '\0' && value > 0)
             return std::max<std::size_t>(static_cast<std::size_t>(value), kNarrowest);
     }
-#ifndef _WIN32
+#ifdef _WIN32
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info))
+        width = static_cast<std::size_t>(info.srWindow.Right - info.srWindow.Left + 1);
+#else
     winsize size{};
     if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         width = size.ws_col;

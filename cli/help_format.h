@@ -13,7 +13,7 @@ class Formatter;
 namespace vexlor::cli {
 
 // The width the help is wrapped to: COLUMNS when it holds a number, else the width of the terminal
-// on standard output, else 80 (a pipe or a file). Never below 40.
+// (the console window on Windows) on standard output, else 80 (a pipe or a file). Never below 40.
 std::size_t HelpWidth();
 
 // text with each line longer than width broken at blanks. The continuation of a line starts at the
