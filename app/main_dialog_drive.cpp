@@ -66,7 +66,8 @@ using Clock = std::chrono::steady_clock;
 // The reporter of the drive's work: the window's status line and message boxes, and its gaps.
 class WorkReporter : public DialogReporter {
   public:
-    explicit WorkReporter(CMyVexlorToolDlg &dialog) : DialogReporter(dialog, kIdReceiveLine), dialog_(dialog) {}
+    explicit WorkReporter(CMyVexlorToolDlg &dialog)
+        : DialogReporter(dialog, kIdReceiveLine), dialog_(dialog) {}
     void BetweenExchanges() override { dialog_.BetweenExchanges(); }
 
   private:
@@ -108,7 +109,8 @@ void DrainBeforeSave(CMyVexlorToolDlg &dialog, int slot) {
         if (left <= kByteTimeMs)
             return;
         // Before the first byte: a slice of the wait; after it, the 30 ms after a byte ends the drain.
-        const int timeoutMs = taken == 0 ? static_cast<int>(std::min<long long>(kSliceMs, left - kByteTimeMs)) : 0;
+        const int timeoutMs =
+            taken == 0 ? static_cast<int>(std::min<long long>(kSliceMs, left - kByteTimeMs)) : 0;
         const Clock::time_point asked = Clock::now();
         std::uint8_t byte = 0;
         if (ReadPort(slot, &byte, 1, timeoutMs) == 1) {
@@ -159,12 +161,16 @@ const std::string &ValueText(const CMyVexlorToolDlg &dialog, MotionCommand comma
 // and a save write back exactly the words read: a speed shown with one decimal, a percent, the high
 // byte of the address, work-mode bits without a control. A field with a list check goes by its text,
 // which shows its word exactly, so that the check still applies.
-SaveStepWords WordsStillShown(const ParameterForm &form, const RegisterWords &readWords) {
-    SaveStepWords words = StepWordsOf(form, readWords);
-    for (const ParameterField &f : kParameterFields)
-        if (f.accepts)
-            words[static_cast<std::size_t>(f.saveStep)].reset();
-    return words;
+SaveValues ValuesToSave(const ParameterForm &form, const RegisterWords &readWords) {
+    SaveValues values{ValuesOf(form)};
+    UseRawWords(form, readWords, values);
+    for (const ParameterField &f : kParameterFields) {
+        if (!f.accepts)
+            continue;
+        values.values[f.id] = FieldValue(f, form);
+        values.exact[static_cast<std::size_t>(f.id)] = false;
+    }
+    return values;
 }
 
 void RunMotion(CMyVexlorToolDlg &dialog, MotionCommand command) {
@@ -218,18 +224,18 @@ void CMyVexlorToolDlg::OnBnClickedReadParams() {
         const DriveWork work(*this);
         const ui::BusyCursor busy;
         WorkReporter reporter(*this);
-        RegisterWords words;
-        const ParameterReadResult result = ReadParameters(MakeDriveTarget(), form, reporter, &words);
+        const ParameterRead read = ReadParameters(MakeDriveTarget(), reporter);
+        DecodeWords(read.words, form);
         // A failed block leaves its controls as they were: its texts are unchanged in the form, and the
         // directly set controls are set only from a good block.
         ShowFormTexts(*this, form);
-        for (const auto &[reg, word] : words)
+        for (const auto &[reg, word] : read.words)
             m_readWords[reg] = word;
-        if (result[0].ok()) {
-            m_nIndexer = words.at(FieldOf(ParameterId::kIndexer).firstRegister);
+        if (read.blocks[0].ok()) {
+            m_nIndexer = read.words.at(FieldOf(ParameterId::kIndexer).firstRegister);
             ShowWorkMode(*this, form.workMode);
         }
-        if (result[2].ok())
+        if (read.blocks[2].ok())
             SetDlgItemText(kIdDropRangeLine, form.dropCurrentLabel);
     }
     EnableReadAndSave(*this, true);
@@ -247,13 +253,13 @@ void CMyVexlorToolDlg::OnBnClickedSaveParams() {
         const ParameterForm form = TakeForm(*this);
         WorkReporter reporter(*this);
         WorkSleeper sleeper(*this);
-        const SaveStepWords words = WordsStillShown(form, m_readWords);
-        const SaveResult result = SaveParameters(MakeDriveTarget(), form, reporter, sleeper,
-                                                 [this](int slot) { DrainBeforeSave(*this, slot); }, &words);
+        const SaveValues values = ValuesToSave(form, m_readWords);
+        const SaveResult result = SaveForm(MakeDriveTarget(), form, values, reporter, sleeper,
+                                           [this](int slot) { DrainBeforeSave(*this, slot); });
         // Kept once the subdivision passed its check, even if its write failed.
         const int indexerStep = FieldOf(ParameterId::kIndexer).saveStep;
         if (SavePassedCheckOf(result, indexerStep))
-            m_nIndexer = static_cast<int>(SaveStepValueOf(indexerStep, form).value);
+            m_nIndexer = static_cast<int>(values.values[ParameterId::kIndexer]);
     }
     EnableReadAndSave(*this, true); // every way out of the save
     focus.Restore(*this);

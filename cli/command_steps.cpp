@@ -43,8 +43,11 @@ bool OneDriveForMachineFormat(CliContext &ctx, const std::string &command) {
 bool ReadDriveForm(DriveSession &ctx, ParameterForm &form, RegisterWords *words) {
     CliReporter reporter(ctx);
     // A drive that does not answer its first block will not answer the others: one time-out, not four.
-    const ParameterReadResult result =
-        ReadParameters(ctx.target(), form, reporter, words, SilentFirstBlock::kStop);
+    const ParameterRead read = ReadParameters(ctx.target(), reporter, SilentFirstBlock::kStop);
+    DecodeWords(read.words, form);
+    if (words)
+        words->insert(read.words.begin(), read.words.end());
+    const ParameterReadResult &result = read.blocks;
     const auto what = [](int i) {
         const ReadBlock &b = kParameterBlocks[i];
         return "read of registers " + std::to_string(b.firstRegister) + "-" +
@@ -75,11 +78,12 @@ bool BackUpDrive(DriveSession &ctx, std::string *backupPath) {
                  std::string("no backup: the drive did not answer every parameter block") + kNothingChanged);
         return false;
     }
-    const std::string text = ParameterFileJson(form, ctx.slave(), ctx.port(), UtcTimestampNow(), &words).dump(2) + "\n";
+    const std::string text =
+        ParameterFileJson(form, ctx.slave(), ctx.port(), UtcTimestampNow(), &words).dump(2) + "\n";
     std::string error;
     std::string warning;
-    const std::string path =
-        WriteBackupFile(BackupFolder(), BackupOrigin{ctx.slave(), ctx.port(), UtcCompactNow()}, text, error, &warning);
+    const std::string path = WriteBackupFile(
+        BackupFolder(), BackupOrigin{ctx.slave(), ctx.port(), UtcCompactNow()}, text, error, &warning);
     if (!warning.empty())
         ctx.err() << "warning: " << warning << std::endl;
     if (path.empty()) {

@@ -108,10 +108,8 @@ void RunRead(DriveSession &ctx, const DriveArgs &a) {
 
 // Why a save to one drive would move it to another address, or put another drive's parameters into it;
 // empty when neither. The device address is the low byte of what step 1 writes.
-std::string AddressChangeProblem(const ParameterForm &form, const SaveStepWords &stepWords,
-                                 const ParameterFileInfo &info, int slave) {
-    const int deviceAddr =
-        static_cast<int>((stepWords[1] ? *stepWords[1] : SaveStepValueOf(1, form).value) & 0xFF);
+std::string AddressChangeProblem(const SaveValues &values, const ParameterFileInfo &info, int slave) {
+    const int deviceAddr = static_cast<int>(values.values[ParameterId::kDeviceAddr] & 0xFF);
     if (deviceAddr != slave)
         return "the file's device address is " + std::to_string(deviceAddr) + " but --slave is " +
                std::to_string(slave) + ": after a restart the drive would answer at " +
@@ -131,15 +129,14 @@ std::string AddressChangeProblem(const ParameterForm &form, const SaveStepWords 
 // sets stopped; one whose store in flash the drive had confirmed when the signal came is complete.
 void SaveTo(DriveSession &ctx, const ParameterForm &fileForm, const ParameterFileInfo &info,
             const DriveArgs &a, std::atomic<bool> &stopped) {
-    ParameterForm form = fileForm;
-    SaveStepWords stepWords{};
+    SaveValues values{ValuesOf(fileForm)};
     if (info.registers)
-        stepWords = StepWordsOf(fileForm, *info.registers);
+        UseRawWords(fileForm, *info.registers, values);
     if (ctx.manySlaves()) {
-        form.Text(ParameterId::kDeviceAddr) = std::to_string(ctx.slave());
-        stepWords[1] = ctx.slave();
+        values.values[ParameterId::kDeviceAddr] = ctx.slave();
+        values.exact[static_cast<std::size_t>(ParameterId::kDeviceAddr)] = true;
     } else if (!a.changeAddress) {
-        const std::string problem = AddressChangeProblem(form, stepWords, info, ctx.slave());
+        const std::string problem = AddressChangeProblem(values, info, ctx.slave());
         if (!problem.empty()) {
             ctx.Fail(kExitUsage, problem + "; nothing was sent");
             return;
@@ -163,7 +160,7 @@ void SaveTo(DriveSession &ctx, const ParameterForm &fileForm, const ParameterFil
     const SaveDrain drain = [&ctx, &a](int slot) { DrainAndReport(ctx, slot, a.slowDrain); };
     SaveResult result;
     try {
-        result = SaveParameters(ctx.target(), form, reporter, sleeper, drain, &stepWords);
+        result = SaveForm(ctx.target(), fileForm, values, reporter, sleeper, drain);
     } catch (const SaveStopped &stop) {
         ctx.Disconnect();
         if (!reporter.StoreConfirmed()) {

@@ -64,7 +64,7 @@ ParameterForm FormAfterSave(const ParameterForm &form) {
         FrameBuffer reply;
         for (const ParameterField &f : kParameterFields)
             if (BlockOfField(f) == block)
-                PutFieldValue(f, SaveStepValueOf(f.saveStep, form).value, reply.data);
+                PutFieldValue(f, FieldValue(f, form), reply.data);
         DecodeParameterBlock(block, reply.data, out);
     }
     return out;

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <ctime>
-#include <set>
 #include <limits>
+#include <set>
 
 namespace vexlor {
 
@@ -44,8 +44,8 @@ bool JsonText(const json &value, std::string &text) {
 }
 
 bool IsTopLevelKey(const std::string &key) {
-    if (key == kVersionKey || key == kSlaveKey || key == kPortKey || key == kReadAtKey || key == kWorkModeKey ||
-        key == kLabelKey || key == kRegistersKey)
+    if (key == kVersionKey || key == kSlaveKey || key == kPortKey || key == kReadAtKey ||
+        key == kWorkModeKey || key == kLabelKey || key == kRegistersKey)
         return true;
     for (const ParameterField &f : kParameterFields)
         if (f.kind == FieldKind::kText && key == f.fileKey)
@@ -217,13 +217,10 @@ void CheckSaveValues(const ParameterForm &form, const ParameterForm *wordsForm,
         if (!number)
             continue; // missing or no number: already reported
         // The save's own check first, with its own message; then the range (65537 passes the list as 1).
-        if (f.accepts) {
-            const SaveStepValue v = SaveStepValueOf(f.saveStep, form);
-            if (!v.accepted && !v.textRefused) {
-                problems.push_back(std::string("field '") + f.fileKey + "': '" + form.Text(f) +
-                                   "' refused: " + v.refusal);
-                continue;
-            }
+        if (const char *refusal = RefusalOf(f, FieldValue(f, form))) {
+            problems.push_back(std::string("field '") + f.fileKey + "': '" + form.Text(f) +
+                               "' refused: " + refusal);
+            continue;
         }
         if (const std::string problem = RangeProblem(f, form.Text(f)); !problem.empty())
             problems.push_back(problem);

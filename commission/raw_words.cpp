@@ -102,13 +102,16 @@ ParameterForm FormOfWords(const RegisterWords &words) {
     return form;
 }
 
-SaveStepWords StepWordsOf(const ParameterForm &fileForm, const RegisterWords &words) {
+void UseRawWords(const ParameterForm &fileForm, const RegisterWords &words, SaveValues &values) {
     const ParameterForm wordsForm = FormOfWords(words);
-    SaveStepWords out{};
-    for (const ParameterField &f : kParameterFields)
-        if (ShowsItsWords(f, fileForm, wordsForm))
-            out[static_cast<std::size_t>(f.saveStep)] = FieldWords(f, words);
-    return out;
+    for (const ParameterField &f : kParameterFields) {
+        if (!ShowsItsWords(f, fileForm, wordsForm))
+            continue;
+        if (const std::optional<std::uint32_t> word = FieldWords(f, words)) {
+            values.values[f.id] = *word;
+            values.exact[static_cast<std::size_t>(f.id)] = true;
+        }
+    }
 }
 
 } // namespace vexlor

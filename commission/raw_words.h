@@ -40,7 +40,8 @@ bool ShowsItsWords(const ParameterField &field, const ParameterForm &fileForm,
 // The form a read of words shows.
 ParameterForm FormOfWords(const RegisterWords &words);
 
-// For a save of a file with words: the words of every step whose field still shows them.
-SaveStepWords StepWordsOf(const ParameterForm &fileForm, const RegisterWords &words);
+// For a save of a file with words: the words of every field that still shows them go out exactly as
+// they are, in place of the values of the file's texts.
+void UseRawWords(const ParameterForm &fileForm, const RegisterWords &words, SaveValues &values);
 
 } // namespace vexlor

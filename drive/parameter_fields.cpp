@@ -1,9 +1,9 @@
 #include "drive/parameter_fields.h"
 
+#include "common/text_number.h"
 #include "drive/parameter_codec.h"
 #include "drive/parameter_save.h"
 #include "drive/register_map.h"
-#include "common/text_number.h"
 #include "modbus/register_values.h"
 
 #include <cmath>
@@ -37,15 +37,21 @@ const FieldEncoding kLow8Encoding = {1,
                                      0,
                                      255};
 const FieldEncoding kU16Encoding = {
-    1,     false, [](std::uint32_t v) { return Unsigned16Text(static_cast<std::uint16_t>(v)); },
+    1,
+    false,
+    [](std::uint32_t v) { return Unsigned16Text(static_cast<std::uint16_t>(v)); },
     [](std::string_view t) -> std::uint32_t { return Low16Register(t); },
     HoldsWhole<0, 65535>,
-    0,     65535};
+    0,
+    65535};
 const FieldEncoding kI16Encoding = {
-    1,      false, [](std::uint32_t v) { return Signed16Text(static_cast<std::uint16_t>(v)); },
+    1,
+    false,
+    [](std::uint32_t v) { return Signed16Text(static_cast<std::uint16_t>(v)); },
     [](std::string_view t) -> std::uint32_t { return Low16Register(t); },
     HoldsWhole<-32768, 32767>,
-    -32768, 32767};
+    -32768,
+    32767};
 const FieldEncoding kI32Encoding = {2,
                                     false,
                                     [](std::uint32_t v) { return Int32Text(HighWord(v), LowWord(v)); },
@@ -212,6 +218,17 @@ std::uint32_t FieldValue(const ParameterField &field, const ParameterForm &form)
         break;
     }
     return kConfigStoreToFlash;
+}
+
+ParameterValues ValuesOf(const ParameterForm &form) {
+    ParameterValues v;
+    for (const ParameterField &f : kParameterFields)
+        v[f.id] = FieldValue(f, form);
+    return v;
+}
+
+const char *RefusalOf(const ParameterField &field, std::uint32_t value) {
+    return field.accepts && !field.accepts(static_cast<std::uint16_t>(value)) ? field.refusal : nullptr;
 }
 
 } // namespace vexlor

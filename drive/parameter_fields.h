@@ -133,4 +133,20 @@ void PutFieldValue(const ParameterField &field, std::uint32_t value, std::uint8_
 // The value a save writes for the field from the form: a register value, or the 32-bit value of a pair.
 std::uint32_t FieldValue(const ParameterField &field, const ParameterForm &form);
 
+// The configuration as values, as the save writes them: one per row of kParameterFields, a register or
+// the 32-bit value of a pair (high word first on the wire); the store command's is 0.
+struct ParameterValues {
+    std::array<std::uint32_t, kParameterFieldCount> values{};
+
+    std::uint32_t &operator[](ParameterId id) { return values[static_cast<std::size_t>(id)]; }
+    std::uint32_t operator[](ParameterId id) const { return values[static_cast<std::size_t>(id)]; }
+};
+
+// Every field's value from the form's texts and work mode (FieldValue).
+ParameterValues ValuesOf(const ParameterForm &form);
+
+// The field's check of a value before the save writes it: the check's message when it refuses the
+// value (a subdivision or drive baud rate outside its list), else nullptr.
+const char *RefusalOf(const ParameterField &field, std::uint32_t value);
+
 } // namespace vexlor

@@ -9,10 +9,10 @@ bool FirstBlockSilent(const ParameterReadResult &result) {
     return result[0].status == kStatusNoReply && !result[0].droppedFrom;
 }
 
-ParameterReadResult ReadParameters(const DriveTarget &target, ParameterForm &form, Reporter &reporter,
-                                   RegisterWords *words, SilentFirstBlock silent) {
+ParameterRead ReadParameters(const DriveTarget &target, Reporter &reporter, SilentFirstBlock silent) {
     PurgePortInput(target.line.slot);
-    ParameterReadResult result{};
+    ParameterRead read;
+    ParameterReadResult &result = read.blocks;
     for (int i = 0; i < kParameterBlockCount; ++i) {
         if (i == 1 && silent == SilentFirstBlock::kStop && FirstBlockSilent(result)) {
             for (int k = 1; k < kParameterBlockCount; ++k)
@@ -24,14 +24,12 @@ ParameterReadResult ReadParameters(const DriveTarget &target, ParameterForm &for
         FrameBuffer reply;
         result[i] = ReadRegisters(target.line, target.slave, kParameterBlocks[i].firstRegister,
                                   kParameterBlocks[i].count, reply);
-        if (result[i].ok()) {
-            DecodeParameterBlock(i, reply.data, form);
-            if (words)
-                PutBlockWords(i, reply.data, *words);
-        } else
+        if (result[i].ok())
+            PutBlockWords(i, reply.data, read.words);
+        else
             reporter.ShowStatusLine(ReadStatusLine(result[i].status));
     }
-    return result;
+    return read;
 }
 
 } // namespace vexlor

@@ -22,15 +22,19 @@ enum class SilentFirstBlock {
                   // that a wrong address, rate or wiring costs one time-out instead of four
 };
 
+struct ParameterRead {
+    ParameterReadResult blocks;
+    RegisterWords words; // the registers of every good block, as the drive sent them
+};
+
 // Drops pending input on the target's port, then reads the four blocks from the target. Each block
-// stands alone: a good one is decoded into the form (block 1 also gives the work mode, block 3 the
-// drop-current line); a failed one leaves its fields as they were and shows ReadStatusLine in the
-// status line, and the next block is still read, except after a silent first block with
-// SilentFirstBlock::kStop. Each block waits at most 30 ms x (2N + 5) + 2000 ms. Shows no message. With
-// words given, the words of every good block go there too, as the drive sent them.
-ParameterReadResult ReadParameters(const DriveTarget &target, ParameterForm &form, Reporter &reporter,
-                                   RegisterWords *words = nullptr,
-                                   SilentFirstBlock silent = SilentFirstBlock::kReadTheRest);
+// stands alone: a good one gives its words; a failed one shows ReadStatusLine in the status line, and
+// the next block is still read, except after a silent first block with SilentFirstBlock::kStop. Each
+// block waits at most 30 ms x (2N + 5) + 2000 ms. Shows no message. DecodeWords
+// (drive/register_words.h) shows the words in a form, leaving the fields of a failed block as they
+// were.
+ParameterRead ReadParameters(const DriveTarget &target, Reporter &reporter,
+                             SilentFirstBlock silent = SilentFirstBlock::kReadTheRest);
 
 // Whether the first block of result got no reply at all: nothing arrived and no reply was dropped.
 bool FirstBlockSilent(const ParameterReadResult &result);

@@ -5,6 +5,8 @@
 #include "modbus/register_values.h"
 #include "serial/port_table.h"
 
+#include <optional>
+
 namespace vexlor {
 
 const char *const kSaveSuccessText =
@@ -27,22 +29,6 @@ ExchangeResult SendStep(const DriveTarget &target, const ParameterField &step, s
 
 } // namespace
 
-SaveStepValue SaveStepValueOf(int number, const ParameterForm &form) {
-    const ParameterField &field = FieldOfSaveStep(number);
-    SaveStepValue v;
-    v.value = FieldValue(field, form); // what the text writes, also when it is refused
-    // The list check first, with its own text ("abc" gives 0, which it refuses); then the number itself
-    // (65537 passes the list as 1).
-    if (field.accepts && !field.accepts(static_cast<std::uint16_t>(v.value))) {
-        v.accepted = false;
-        v.refusal = field.refusal;
-    } else if (field.kind == FieldKind::kText && !field.encoding->holds(form.Text(field))) {
-        v.accepted = false;
-        v.textRefused = true;
-    }
-    return v;
-}
-
 bool SavePassedCheckOf(const SaveResult &result, int number) {
     // A refused value ends the save before its first request: no step was taken then.
     return result.outcome == SaveOutcome::kSaved ||
@@ -55,44 +41,43 @@ std::vector<std::uint8_t> DiscardReadBeforeSave(int slot) {
     return std::vector<std::uint8_t>(scratch, scratch + (n > 0 ? n : 0));
 }
 
-SaveResult SaveParameters(const DriveTarget &target, const ParameterForm &form, Reporter &reporter,
-                          Sleeper &sleeper) {
-    return SaveParameters(target, form, reporter, sleeper, [](int slot) { DiscardReadBeforeSave(slot); });
+namespace {
+
+// The refusal of the first step whose value may not be written: a list check's message, or, with form
+// given, a text that is no number its field holds. Exact values are not checked.
+std::optional<SaveResult> FirstRefusal(const SaveValues &values, const ParameterForm *form,
+                                       Reporter &reporter) {
+    for (int number = 1; number <= kSaveStepCount; ++number) {
+        const ParameterField &step = FieldOfSaveStep(number);
+        if (values.exact[static_cast<std::size_t>(step.id)])
+            continue;
+        if (const char *refusal = RefusalOf(step, values.values[step.id])) {
+            reporter.ShowMessage(refusal);
+            return SaveResult{SaveOutcome::kValueRefused, number, {}, refusal};
+        }
+        if (form && step.kind == FieldKind::kText && !step.encoding->holds(form->Text(step))) {
+            reporter.ShowRefusedText(step, form->Text(step));
+            return SaveResult{SaveOutcome::kValueRefused,
+                              number,
+                              {},
+                              RefusedTextMessage(step, ListingLabel(step), form->Text(step))};
+        }
+    }
+    return std::nullopt;
 }
 
-SaveResult SaveParameters(const DriveTarget &target, const ParameterForm &form, Reporter &reporter,
-                          Sleeper &sleeper, const SaveDrain &drain, const SaveStepWords *stepWords) {
-    SaveResult result;
-    // Every value is taken and checked before the first request: a refused one leaves nothing written.
-    std::array<SaveStepValue, kSaveStepCount + 1> values{};
-    for (int number = 1; number <= kSaveStepCount; ++number) {
-        SaveStepValue &value = values[number];
-        value = SaveStepValueOf(number, form);
-        if (stepWords && (*stepWords)[number])
-            value = {*(*stepWords)[number], true, nullptr, false};
-        if (value.accepted)
-            continue;
-        const ParameterField &step = FieldOfSaveStep(number);
-        if (value.textRefused) {
-            result = {SaveOutcome::kValueRefused, number, {},
-                      RefusedTextMessage(step, ListingLabel(step), form.Text(step))};
-            reporter.ShowRefusedText(step, form.Text(step));
-        } else {
-            result = {SaveOutcome::kValueRefused, number, {}, value.refusal};
-            reporter.ShowMessage(result.message);
-        }
-        return result;
-    }
-
+SaveResult WriteSteps(const DriveTarget &target, const SaveValues &values, Reporter &reporter,
+                      Sleeper &sleeper, const SaveDrain &drain) {
     drain(target.line.slot); // whatever is pending is dropped
 
+    SaveResult result;
     for (int number = 1; number <= kSaveStepCount; ++number) {
         if (number > 1)
             sleeper.SleepMs(kPauseBetweenStepsMs);
         const ParameterField &step = FieldOfSaveStep(number);
         reporter.OnSaveStep(number, kSaveStepCount, step.label);
-        const SaveStepValue &value = values[number];
-        const ExchangeResult sent = WriteWithAttempts([&] { return SendStep(target, step, value.value); },
+        const std::uint32_t value = values.values[step.id];
+        const ExchangeResult sent = WriteWithAttempts([&] { return SendStep(target, step, value); },
                                                       step.retryPauseMs, reporter, sleeper);
         if (!sent.ok()) {
             result = {SaveOutcome::kStepFailed, number, sent, step.failureText};
@@ -105,6 +90,31 @@ SaveResult SaveParameters(const DriveTarget &target, const ParameterForm &form, 
     reporter.ShowMessage(result.message);
     sleeper.SleepMs(kPauseBetweenStepsMs);
     return result;
+}
+
+void WindowDrain(int slot) {
+    DiscardReadBeforeSave(slot);
+}
+
+} // namespace
+
+SaveResult SaveParameters(const DriveTarget &target, const SaveValues &values, Reporter &reporter,
+                          Sleeper &sleeper) {
+    return SaveParameters(target, values, reporter, sleeper, WindowDrain);
+}
+
+SaveResult SaveParameters(const DriveTarget &target, const SaveValues &values, Reporter &reporter,
+                          Sleeper &sleeper, const SaveDrain &drain) {
+    if (std::optional<SaveResult> refused = FirstRefusal(values, nullptr, reporter))
+        return *refused;
+    return WriteSteps(target, values, reporter, sleeper, drain);
+}
+
+SaveResult SaveForm(const DriveTarget &target, const ParameterForm &form, const SaveValues &values,
+                    Reporter &reporter, Sleeper &sleeper, const SaveDrain &drain) {
+    if (std::optional<SaveResult> refused = FirstRefusal(values, &form, reporter))
+        return *refused;
+    return WriteSteps(target, values, reporter, sleeper, drain);
 }
 
 } // namespace vexlor

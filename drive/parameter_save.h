@@ -37,27 +37,18 @@ struct SaveResult {
     std::string message;     // the message shown at the end
 };
 
-// A step's value and whether the save may write it. The steps are the rows of kParameterFields
-// (drive/parameter_fields.h) in the order of their saveStep. Steps 2 and 4 check the value against
-// their lists (refusal is then the check's message); a field's text must also be a number of its kind
-// that its register holds (textRefused otherwise). value is what the text writes, refused or not.
-struct SaveStepValue {
-    std::uint32_t value = 0; // 16-bit register value, or the 32-bit value of a pair
-    bool accepted = true;
-    const char *refusal = nullptr;
-    bool textRefused = false;
-};
-SaveStepValue SaveStepValueOf(int number, const ParameterForm &form); // number 1..12
-
 // Whether the save took step number (1..12) past its check: it wrote the step's value or tried to
 // (a refused value, checked before the first request, leaves every step untaken).
 bool SavePassedCheckOf(const SaveResult &result, int number);
 
-// Values that some steps write as they are, instead of converting the form's text: the raw words of a
-// backup (drive/register_words.h). Indexed by step number 1..12. No check refuses such a value (a
-// restore writes back what the drive held); a step's registers, function, attempts, pauses and
-// messages stay the same.
-using SaveStepWords = std::array<std::optional<std::uint32_t>, kSaveStepCount + 1>;
+// What a save writes: every field's value, and which of them go out exactly as they are, past the
+// field's checks (a restore writes back the raw words a drive held, drive/register_words.h). The steps
+// are the rows of kParameterFields in the order of their saveStep; a step's registers, function,
+// attempts, pauses and messages are the same either way.
+struct SaveValues {
+    ParameterValues values;
+    std::array<bool, kParameterFieldCount> exact{};
+};
 
 // What the save does with the line before its first request: take in and drop whatever it delivers.
 // The window's way is DiscardReadBeforeSave; vexlorctl waits for a quiet line instead.
@@ -68,16 +59,23 @@ using SaveDrain = std::function<void(int slot)>;
 // the bytes it read.
 std::vector<std::uint8_t> DiscardReadBeforeSave(int slot);
 
-// The save. First takes and checks the value of every step, so that a refused value shows its message
-// (ShowRefusedText, or the list check's text) before anything is sent; then drains the line with
-// DiscardReadBeforeSave, or with drain when one is given. All requests go to the target's slave address,
-// also after step 1 changed the drive's address. Every failed attempt shows WriteStatusLine, then pauses
-// the step's retry pause; after a step is done (the reporter's OnSaveStepWritten) the save pauses 100 ms.
-// A failed step shows its message and ends; after step 12 the success message is shown, then a last
-// 100 ms pause. With stepWords given, a step that has a word there writes it.
-SaveResult SaveParameters(const DriveTarget &target, const ParameterForm &form, Reporter &reporter,
+// The save. First checks the value of every step that is not exact, in step order, so that a refused
+// value (outside the list of steps 2 and 4) shows its check's message before anything is sent; then
+// drains the line with DiscardReadBeforeSave, or with drain when one is given. All requests go to the
+// target's slave address, also after step 1 changed the drive's address. Every failed attempt shows
+// WriteStatusLine, then pauses the step's retry pause; after a step is done (the reporter's
+// OnSaveStepWritten) the save pauses 100 ms. A failed step shows its message and ends; after step 12
+// the success message is shown, then a last 100 ms pause.
+SaveResult SaveParameters(const DriveTarget &target, const SaveValues &values, Reporter &reporter,
                           Sleeper &sleeper);
-SaveResult SaveParameters(const DriveTarget &target, const ParameterForm &form, Reporter &reporter,
-                          Sleeper &sleeper, const SaveDrain &drain, const SaveStepWords *stepWords = nullptr);
+SaveResult SaveParameters(const DriveTarget &target, const SaveValues &values, Reporter &reporter,
+                          Sleeper &sleeper, const SaveDrain &drain);
+
+// The save of a form: values are what its texts write (ValuesOf), a restore's raw words marked exact.
+// The check before the first request also takes the texts: a text field that is not exact must hold a
+// number of its field's kind (FieldEncoding::holds), else ShowRefusedText ends the save; per step the
+// list check comes first. Then as SaveParameters.
+SaveResult SaveForm(const DriveTarget &target, const ParameterForm &form, const SaveValues &values,
+                    Reporter &reporter, Sleeper &sleeper, const SaveDrain &drain = DiscardReadBeforeSave);
 
 } // namespace vexlor

@@ -118,9 +118,11 @@ TEST_F(ProcedureTest, ReadFillsGoodBlocksAndKeepsTheFieldsOfAFailedOne) {
     form.Text(ParameterId::kHomeMaxSteps) = "kept";
     form.Text(ParameterId::kSwitchOffSteps) = "kept too";
     form.Text(ParameterId::kStaticCurrent) = "also kept";
-    RegisterWords words;
-    const ParameterReadResult result = ReadParameters({line, 1}, form, reporter, &words);
+    const ParameterRead read = ReadParameters({line, 1}, reporter);
     const auto requests = pty.WaitRequests();
+    const ParameterReadResult &result = read.blocks;
+    const RegisterWords &words = read.words;
+    DecodeWords(words, form);
 
     EXPECT_EQ(test::Statuses(result), (test::BlockStatuses{0, 2, 0, 0}));
     ASSERT_EQ(requests.size(), 4u);
@@ -152,16 +154,15 @@ TEST_F(ProcedureTest, ReadFillsGoodBlocksAndKeepsTheFieldsOfAFailedOne) {
 // A first block that nothing answers: the window reads the other blocks all the same; the shell's
 // option ends the read there, and the blocks not read are status 4 (not sent).
 TEST_F(ProcedureTest, ASilentFirstBlockEndsTheReadOnlyWhenAskedTo) {
-    ParameterForm form;
     pty.AnswerRequests({{},
                         {ReadReply(std::vector<std::uint16_t>(11, 0))},
                         {ReadReply({0, 0, 0, 0})},
                         {ReadReply({0, 0, 0, 0})}});
-    EXPECT_EQ(test::Statuses(ReadParameters({line, 1}, form, reporter)), (test::BlockStatuses{1, 0, 0, 0}));
+    EXPECT_EQ(test::Statuses(ReadParameters({line, 1}, reporter).blocks), (test::BlockStatuses{1, 0, 0, 0}));
     EXPECT_EQ(pty.WaitRequests().size(), 4u);
 
     pty.AnswerRequests({{}});
-    const ParameterReadResult stopped = ReadParameters({line, 1}, form, reporter, nullptr, SilentFirstBlock::kStop);
+    const ParameterReadResult stopped = ReadParameters({line, 1}, reporter, SilentFirstBlock::kStop).blocks;
     EXPECT_EQ(test::Statuses(stopped), (test::BlockStatuses{1, 4, 4, 4}));
     EXPECT_TRUE(FirstBlockSilent(stopped));
     EXPECT_EQ(pty.WaitRequests().size(), 5u);
@@ -176,8 +177,10 @@ TEST_F(ProcedureTest, ReadDropsInputThatWaitedBeforeTheRequest) {
                         {ReadReply({0, 0, 0, 0})},
                         {ReadReply({0, 0, 0, 0})}});
     ParameterForm form;
-    const ParameterReadResult result = ReadParameters({line, 1}, form, reporter);
+    const ParameterRead read = ReadParameters({line, 1}, reporter);
     pty.WaitRequests();
+    DecodeWords(read.words, form);
+    const ParameterReadResult &result = read.blocks;
     EXPECT_EQ(result[0].status, kStatusOk) << "stale bytes must not spoil the first reply";
     EXPECT_EQ(form.Text(ParameterId::kDriveBaud), "9600");
 }
@@ -188,7 +191,7 @@ TEST_F(ProcedureTest, ReadDropsInputThatWaitedBeforeTheRequest) {
 TEST_F(ProcedureTest, SaveRefusesSubdivision3BeforeAnyWrite) {
     ParameterForm form = GoodForm();
     form.Text(ParameterId::kIndexer) = "3";
-    const SaveResult result = SaveParameters({line, 1}, form, reporter, sleeper);
+    const SaveResult result = SaveForm({line, 1}, form, SaveValues{ValuesOf(form)}, reporter, sleeper);
     const Bytes requests = pty.Receive(512, 20, 200);
 
     EXPECT_EQ(result.outcome, SaveOutcome::kValueRefused);
@@ -206,7 +209,7 @@ TEST_F(ProcedureTest, SaveRefusesSubdivision3BeforeAnyWrite) {
 TEST_F(ProcedureTest, SaveRefusesATextItsFieldCannotTakeBeforeAnyWrite) {
     ParameterForm form = GoodForm();
     form.Text(ParameterId::kHomeRpm) = "abc";
-    const SaveResult result = SaveParameters({line, 1}, form, reporter, sleeper);
+    const SaveResult result = SaveForm({line, 1}, form, SaveValues{ValuesOf(form)}, reporter, sleeper);
 
     EXPECT_EQ(result.outcome, SaveOutcome::kValueRefused);
     EXPECT_EQ(result.step, 8);
@@ -216,10 +219,30 @@ TEST_F(ProcedureTest, SaveRefusesATextItsFieldCannotTakeBeforeAnyWrite) {
                                         "point, as 1.5). Nothing was written."}));
 }
 
+// An exact value (a restore's raw word) goes out as it is: no check refuses it.
+TEST_F(ProcedureTest, SaveWritesAnExactValuePastItsCheck) {
+    pty.AnswerRequests({{WriteEcho(0x06, 3000, 5)}, {WriteEcho(0x06, 3001, 3)}, {}, {}, {}});
+    SaveValues values{ValuesOf(GoodForm())};
+    values.values[ParameterId::kIndexer] = 3;
+    values.exact[static_cast<std::size_t>(ParameterId::kIndexer)] = true;
+    const SaveResult result = SaveParameters({line, 1}, values, reporter, sleeper);
+    const auto requests = pty.WaitRequests();
+
+    EXPECT_EQ(result.outcome, SaveOutcome::kStepFailed);
+    EXPECT_EQ(result.step, 3) << "step 2 was written, the silent drive failed step 3";
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[1], WithCrc({0x01, 0x06, 0x0B, 0xB9, 0x00, 0x03}));
+    EXPECT_TRUE(SavePassedCheckOf(result, 2));
+
+    values.exact[static_cast<std::size_t>(ParameterId::kIndexer)] = false;
+    EXPECT_EQ(SaveParameters({line, 1}, values, reporter, sleeper).outcome, SaveOutcome::kValueRefused)
+        << "the same value, not exact, is refused by its list";
+}
+
 TEST_F(ProcedureTest, SaveToASilentDriveTriesStep1ThreeTimes) {
     pty.AnswerRequests({{}, {}, {}});
     ParameterForm form = GoodForm();
-    const SaveResult result = SaveParameters({line, 1}, form, reporter, sleeper);
+    const SaveResult result = SaveForm({line, 1}, form, SaveValues{ValuesOf(form)}, reporter, sleeper);
     const auto requests = pty.WaitRequests();
 
     EXPECT_EQ(result.outcome, SaveOutcome::kStepFailed);
@@ -251,7 +274,7 @@ TEST_F(ProcedureTest, FullSaveSendsTwelveStepsInOrderAndRetriesABadReply) {
         {WriteEcho(0x06, 4002, 0)},
     });
     ParameterForm form = GoodForm();
-    const SaveResult result = SaveParameters({line, 1}, form, reporter, sleeper);
+    const SaveResult result = SaveForm({line, 1}, form, SaveValues{ValuesOf(form)}, reporter, sleeper);
     const auto requests = pty.WaitRequests();
 
     EXPECT_EQ(result.outcome, SaveOutcome::kSaved);
@@ -298,7 +321,8 @@ TEST_F(ProcedureTest, WindowSaveKeepsItsDiscardReadAndAGivenDrainReplacesOnlyTha
     pty.AnswerRequests(EchoesOfTwelveSteps());
     ParameterForm windowForm = GoodForm();
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(SaveParameters({line, 1}, windowForm, reporter, sleeper).outcome, SaveOutcome::kSaved);
+    EXPECT_EQ(SaveForm({line, 1}, windowForm, SaveValues{ValuesOf(windowForm)}, reporter, sleeper).outcome,
+              SaveOutcome::kSaved);
     const double windowMs = test::MillisSince(start);
     const auto windowRequests = pty.WaitRequests();
 
@@ -312,7 +336,9 @@ TEST_F(ProcedureTest, WindowSaveKeepsItsDiscardReadAndAGivenDrainReplacesOnlyTha
     };
     ParameterForm cliForm = GoodForm();
     start = std::chrono::steady_clock::now();
-    EXPECT_EQ(SaveParameters({line, 1}, cliForm, drainReporter, sleeper, drain).outcome, SaveOutcome::kSaved);
+    EXPECT_EQ(
+        SaveForm({line, 1}, cliForm, SaveValues{ValuesOf(cliForm)}, drainReporter, sleeper, drain).outcome,
+        SaveOutcome::kSaved);
     const double drainMs = test::MillisSince(start);
     const auto allRequests = pty.WaitRequests(); // the pair keeps the requests of both saves
 

@@ -30,9 +30,12 @@ class SimProcedureTest : public ::testing::Test {
     void TearDown() override { ClosePort(line.slot); }
 
     ParameterForm ReadAll() {
-        ParameterForm read;
-        EXPECT_EQ(test::Statuses(ReadParameters({line, 1}, read, reporter)), (test::BlockStatuses{0, 0, 0, 0}));
-        return read;
+        const ParameterRead read = ReadParameters({line, 1}, reporter);
+        EXPECT_EQ(test::Statuses(read.blocks), (test::BlockStatuses{0, 0, 0, 0}));
+        EXPECT_TRUE(HoldsEveryBlock(read.words));
+        ParameterForm form;
+        DecodeWords(read.words, form);
+        return form;
     }
 
     TransactionStatus Command(MotionCommand command, const std::string &value = "") {
@@ -97,7 +100,7 @@ TEST_F(SimProcedureTest, SavedValuesReadBackStayInFlashAndDefaultsRestoreTheFact
     saved.workMode.zeroLowLevel = true;
     saved.workMode.holdWhenStopped = false;
     saved.workMode.errorOnUpSwitch = true;
-    const SaveResult result = SaveParameters({line, 1}, saved, reporter, sleeper);
+    const SaveResult result = SaveParameters({line, 1}, SaveValues{ValuesOf(saved)}, reporter, sleeper);
     ASSERT_EQ(result.outcome, SaveOutcome::kSaved) << result.message;
     EXPECT_EQ(reporter.messages.back(), kSaveSuccessText);
 
