@@ -3,6 +3,7 @@
 
 #include "cli/traffic_log.h"
 #include "commission/backup.h"
+#include "commission/drive_backup.h"
 #include "commission/drive_run.h"
 #include "commission/save_drain.h"
 #include "commission/slave_list.h"
@@ -12,10 +13,6 @@
 #include "modbus/echo.h"
 #include "serial/port_table.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 
@@ -40,14 +37,11 @@ bool OneDriveForMachineFormat(CliContext &ctx, const std::string &command) {
     return false;
 }
 
-bool ReadDriveForm(DriveSession &ctx, ParameterForm &form, RegisterWords *words) {
-    CliReporter reporter(ctx);
-    // A drive that does not answer its first block will not answer the others: one time-out, not four.
-    const ParameterRead read = ReadParameters(ctx.target(), reporter, SilentFirstBlock::kStop);
-    DecodeWords(read.words, form);
-    if (words)
-        words->insert(read.words.begin(), read.words.end());
-    const ParameterReadResult &result = read.blocks;
+namespace {
+
+// Reports the failed blocks of a read ("read of registers 3010-3020 failed: status 1 (...)"), or, when
+// nothing answered the first block, what to check. Returns true when all four were good.
+bool CheckBlocks(DriveSession &ctx, const ParameterReadResult &result) {
     const auto what = [](int i) {
         const ReadBlock &b = kParameterBlocks[i];
         return "read of registers " + std::to_string(b.firstRegister) + "-" +
@@ -68,100 +62,60 @@ bool ReadDriveForm(DriveSession &ctx, ParameterForm &form, RegisterWords *words)
     return allGood;
 }
 
+} // namespace
+
+bool ReadDriveForm(DriveSession &ctx, ParameterForm &form, RegisterWords *words) {
+    CliReporter reporter(ctx);
+    // A drive that does not answer its first block will not answer the others: one time-out, not four.
+    const ParameterRead read = ReadParameters(ctx.target(), reporter, SilentFirstBlock::kStop);
+    DecodeWords(read.words, form);
+    if (words)
+        words->insert(read.words.begin(), read.words.end());
+    return CheckBlocks(ctx, read.blocks);
+}
+
 bool BackUpDrive(DriveSession &ctx, std::string *backupPath) {
     constexpr const char *kNothingChanged =
         "; nothing was changed (--no-backup goes on without a copy of the drive's parameters)";
-    ParameterForm form;
-    RegisterWords words;
-    if (!ReadDriveForm(ctx, form, &words)) {
+    CliReporter reporter(ctx);
+    const DriveBackup backup = vexlor::BackUpDrive(ctx.target(), ctx.port(), reporter, BackupFolder());
+    if (!CheckBlocks(ctx, backup.blocks)) {
         ctx.Fail(kExitDriveFailed,
                  std::string("no backup: the drive did not answer every parameter block") + kNothingChanged);
         return false;
     }
-    const std::string text =
-        ParameterFileJson(form, ctx.slave(), ctx.port(), UtcTimestampNow(), &words).dump(2) + "\n";
-    std::string error;
-    std::string warning;
-    const std::string path = WriteBackupFile(
-        BackupFolder(), BackupOrigin{ctx.slave(), ctx.port(), UtcCompactNow()}, text, error, &warning);
-    if (!warning.empty())
-        ctx.err() << "warning: " << warning << std::endl;
-    if (path.empty()) {
-        ctx.Fail(kExitDriveFailed, "no backup: " + error + kNothingChanged);
+    if (!backup.warning.empty())
+        ctx.err() << "warning: " << backup.warning << std::endl;
+    if (backup.path.empty()) {
+        ctx.Fail(kExitDriveFailed, "no backup: " + backup.error + kNothingChanged);
         return false;
     }
-    ctx.talk() << "backup: " << path << std::endl;
+    ctx.talk() << "backup: " << backup.path << std::endl;
     if (backupPath)
-        *backupPath = path;
+        *backupPath = backup.path;
     return true;
 }
-
-namespace {
-
-// A parameter file is a few hundred bytes; anything near this is no parameter file (save /dev/zero).
-constexpr std::size_t kMaxParameterFileBytes = 1024 * 1024;
-
-// Reads at most kMaxParameterFileBytes + 1 bytes, so a bigger input is seen without keeping it.
-void ReadBounded(std::istream &in, std::string &text) {
-    char chunk[4096];
-    while (text.size() <= kMaxParameterFileBytes && in.read(chunk, sizeof chunk))
-        text.append(chunk, sizeof chunk);
-    if (text.size() <= kMaxParameterFileBytes)
-        text.append(chunk, static_cast<std::size_t>(in.gcount()));
-}
-
-// The text of a parameter file, or a reason why there is none: a folder, a file that cannot be read,
-// one above the size limit.
-bool ReadParameterText(const std::string &path, std::string &text, std::string &error) {
-    if (path == "-") {
-        ReadBounded(std::cin, text);
-    } else {
-        std::error_code ec;
-        if (std::filesystem::is_directory(path, ec)) {
-            error = "'" + path + "' is a folder, not a parameter file";
-            return false;
-        }
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            error = "cannot read '" + path + "': " + std::strerror(errno);
-            return false;
-        }
-        ReadBounded(file, text);
-        if (file.bad()) {
-            error = "cannot read '" + path + "'";
-            return false;
-        }
-    }
-    if (text.size() > kMaxParameterFileBytes) {
-        error = "'" + path + "' is larger than 1 MiB: no parameter file";
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks checks, ParameterForm &form,
                        ParameterFileInfo &info) {
     std::string text, error;
-    if (!ReadParameterText(path, text, error)) {
+    if (!(path == "-" ? ReadParameterFileText(std::cin, path, text, error)
+                      : ReadParameterFileText(path, text, error))) {
         ctx.Fail(kExitUsage, error);
         return false;
     }
-    nlohmann::json in;
-    std::vector<std::string> problems;
-    if (!ParseParameterFileText(text, in, error, problems)) {
-        ctx.Fail(kExitUsage, "'" + path + "' is not valid JSON: " + error);
+    const ParameterFileLoad load = LoadParameterFileText(text, checks, form, info);
+    if (!load.syntaxError.empty()) {
+        ctx.Fail(kExitUsage, "'" + path + "' is not valid JSON: " + load.syntaxError);
         return false;
     }
-    const std::vector<std::string> fieldProblems = FormFromParameterFile(in, checks, form, info);
-    problems.insert(problems.end(), fieldProblems.begin(), fieldProblems.end());
-    for (const std::string &problem : problems)
+    for (const std::string &problem : load.problems)
         ctx.Fail(kExitUsage, path + ": " + problem);
-    if (!problems.empty())
-        ctx.Fail(kExitUsage, path + ": " + std::to_string(problems.size()) +
-                                 (problems.size() == 1 ? " problem" : " problems") + "; nothing was sent");
-    return problems.empty();
+    if (!load.problems.empty())
+        ctx.Fail(kExitUsage, path + ": " + std::to_string(load.problems.size()) +
+                                 (load.problems.size() == 1 ? " problem" : " problems") +
+                                 "; nothing was sent");
+    return load.ok();
 }
 
 void WarnOfOtherDrive(DriveSession &ctx, const std::string &path, const ParameterFileInfo &info,

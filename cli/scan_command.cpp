@@ -1,7 +1,7 @@
 // vexlorctl scan: looks for drives on the line by reading the configuration block (3000, 4 registers)
 // at each baud rate and slave address, and lists what answered.
 #include "cli/cli_context.h"
-#include "cli/interrupt_flag.h"
+#include "cli/interrupt.h"
 #include "cli/progress_bar.h"
 #include "cli/row_output.h"
 #include "cli/run_output.h"

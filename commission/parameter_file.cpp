@@ -7,7 +7,11 @@
 #include "drive/parameter_save.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <set>
 
@@ -358,6 +362,60 @@ bool ParseParameterFileText(const std::string &text, json &out, std::string &syn
                       ": " + ParseErrorReason(e.what());
         return false;
     }
+}
+
+namespace {
+
+// Reads at most kMaxParameterFileBytes + 1 bytes, so a bigger input is seen without keeping it.
+void ReadBounded(std::istream &in, std::string &text) {
+    char chunk[4096];
+    while (text.size() <= kMaxParameterFileBytes && in.read(chunk, sizeof chunk))
+        text.append(chunk, sizeof chunk);
+    if (text.size() <= kMaxParameterFileBytes)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+}
+
+bool WithinLimit(const std::string &name, const std::string &text, std::string &error) {
+    if (text.size() <= kMaxParameterFileBytes)
+        return true;
+    error = "'" + name + "' is larger than 1 MiB: no parameter file";
+    return false;
+}
+
+} // namespace
+
+bool ReadParameterFileText(std::istream &in, const std::string &name, std::string &text, std::string &error) {
+    ReadBounded(in, text);
+    if (in.bad()) {
+        error = "cannot read '" + name + "'";
+        return false;
+    }
+    return WithinLimit(name, text, error);
+}
+
+bool ReadParameterFileText(const std::string &path, std::string &text, std::string &error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "'" + path + "' is a folder, not a parameter file";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    return ReadParameterFileText(file, path, text, error);
+}
+
+ParameterFileLoad LoadParameterFileText(const std::string &text, ValueChecks checks, ParameterForm &form,
+                                        ParameterFileInfo &info) {
+    ParameterFileLoad load;
+    json in;
+    if (!ParseParameterFileText(text, in, load.syntaxError, load.problems))
+        return load;
+    const std::vector<std::string> fieldProblems = FormFromParameterFile(in, checks, form, info);
+    load.problems.insert(load.problems.end(), fieldProblems.begin(), fieldProblems.end());
+    return load;
 }
 
 std::string UtcTimestampNow() {

@@ -38,7 +38,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,6 +86,27 @@ enum class ValueChecks {
 // The form is only meaningful then.
 std::vector<std::string> FormFromParameterFile(const nlohmann::json &in, ValueChecks checks,
                                                ParameterForm &form, ParameterFileInfo &info);
+
+// A parameter file is a few hundred bytes; anything near this is no parameter file (a save of /dev/zero).
+constexpr std::size_t kMaxParameterFileBytes = 1024 * 1024;
+
+// The text of the parameter file at path, or false with the reason in error: a folder, a file that
+// cannot be read, one above kMaxParameterFileBytes. name is how the texts call the file.
+bool ReadParameterFileText(const std::string &path, std::string &text, std::string &error);
+// The same from a stream (standard input), called name in the texts.
+bool ReadParameterFileText(std::istream &in, const std::string &name, std::string &text, std::string &error);
+
+// What loading a parameter file's text found: a syntax error (the text is no JSON), else every problem
+// of its keys and fields (ParseParameterFileText, FormFromParameterFile).
+struct ParameterFileLoad {
+    std::string syntaxError;
+    std::vector<std::string> problems;
+    bool ok() const { return syntaxError.empty() && problems.empty(); }
+};
+
+// Parses text and fills form and info from it (both only meaningful when the result is ok()).
+ParameterFileLoad LoadParameterFileText(const std::string &text, ValueChecks checks, ParameterForm &form,
+                                        ParameterFileInfo &info);
 
 // The current time as ISO 8601 UTC, "2024-05-01T12:34:56Z".
 std::string UtcTimestampNow();

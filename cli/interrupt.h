@@ -1,7 +1,12 @@
 #pragma once
-// A save stopped by SIGINT or SIGTERM leaves a trace: which steps the drive confirmed, whether the
-// store-in-flash command went out, and where the backup of the drive's parameters is. The save stops at
-// the next step or pause (a request on the line is finished first); the command then exits 130 or 143.
+// Ctrl-C (SIGINT) and SIGTERM during a long command (save, scan, status --watch), one mechanism for all:
+// while a ScopedInterruptFlag lives, a signal only sets a flag; the command notices it at its next step
+// or pause, finishes what it must say, and exits 128 + the signal's number instead of dying in the
+// middle without a word.
+//
+// A save stopped so leaves a trace: which steps the drive confirmed, whether the store-in-flash command
+// went out, and where the backup of the drive's parameters is (a request on the line is finished
+// first). A signal that comes once the drive confirmed the store cuts nothing short.
 
 #include "cli/command_steps.h"
 #include "drive/operator_reporter.h"
@@ -10,8 +15,23 @@
 
 namespace vexlor::cli {
 
-// Thrown out of the save by SaveStopReporter and SaveStopSleeper once a signal has come (see
-// cli/interrupt_flag.h); caught by the save command.
+// While it lives, SIGINT and SIGTERM only set a flag (the previous handlers come back at its end).
+class ScopedInterruptFlag {
+  public:
+    ScopedInterruptFlag();
+    ~ScopedInterruptFlag();
+    ScopedInterruptFlag(const ScopedInterruptFlag &) = delete;
+    ScopedInterruptFlag &operator=(const ScopedInterruptFlag &) = delete;
+
+    // The signal that came (SIGINT or SIGTERM), or 0.
+    static int Signal();
+};
+
+// The exit code for a command ended by signal: 130 for SIGINT, 143 for SIGTERM.
+int InterruptExitCode(int signal);
+
+// Thrown out of the save by SaveStopReporter and SaveStopSleeper once a signal has come; caught by the
+// save command.
 struct SaveStopped {
     int signal;
 };
