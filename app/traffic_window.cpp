@@ -1,5 +1,7 @@
 #include "app/traffic_window.h"
 
+#include "app/display_language.h"
+#include "app/traffic_summary.h"
 #include "common/utc_text.h"
 #include "ui/list_view.h"
 
@@ -73,6 +75,7 @@ void CTrafficWnd::SetUpList() {
                                         return std::nullopt;
                                     }});
     m_shownGeneration = static_cast<std::size_t>(-1);
+    m_shownRows = 0;
     Refresh();
 }
 
@@ -101,8 +104,14 @@ std::string CTrafficWnd::CellText(int row, int column) const {
                                                            : "串口";
     case kBytesColumn:
         return e.direction == TrafficDirection::Note ? std::string() : TrafficBytesText(e.bytes).substr(1);
-    case kSummaryColumn:
-        return e.summary;
+    case kSummaryColumn: {
+        // The drive's terms where the frame reads so; else what the tap says of it (what went wrong).
+        const TrafficEvent *request = row > 0 ? &m_rows.At(static_cast<std::size_t>(row) - 1).event : nullptr;
+        const bool answers = request && request->direction == TrafficDirection::Sent;
+        const std::string named =
+            DriveSummary(e, answers ? &request->bytes : nullptr, ShownLanguage() == Language::English);
+        return named.empty() ? e.summary : named;
+    }
     default:
         return {};
     }
@@ -115,8 +124,15 @@ void CTrafficWnd::Refresh() {
         m_tap->Flush();
     if (m_rows.Generation() == m_shownGeneration || !IsWindowCreated())
         return;
+    // The rows that came since, and those the full ring dropped from the top meanwhile: the list keeps
+    // the operator's selection and place, and follows the end only when it was at the end.
+    const std::size_t added = m_shownGeneration == static_cast<std::size_t>(-1)
+                                  ? m_rows.Size()
+                                  : m_rows.Generation() - m_shownGeneration;
+    const std::size_t removed = m_shownRows + added > m_rows.Size() ? m_shownRows + added - m_rows.Size() : 0;
     m_shownGeneration = m_rows.Generation();
-    ui::ListSetRowCount(*this, id::kList, static_cast<int>(m_rows.Size()), true);
+    m_shownRows = m_rows.Size();
+    ui::ListSetRowCount(*this, id::kList, static_cast<int>(m_rows.Size()), true, static_cast<int>(removed));
     ShowState();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The traffic window ("通信监视" / "Traffic"), not modal: every frame that the main window and the
-// debug console send or receive, with a millisecond time stamp, direction, hex bytes and the decoded
-// summary of vexlorctl --log; no reply and CRC failures are rows of their own, in red. The last 10 000
+// debug console send or receive, with a millisecond time stamp, direction, hex bytes and a summary that
+// names the drive's registers in the window's language (app/traffic_summary.h; the plain summary of
+// vexlorctl --log where a frame does not read so); no reply and CRC failures are rows of their own, in
+// red. The list keeps its selection and place while rows arrive; Ctrl+C copies the selected rows. The last 10 000
 // rows; Pause, Clear, Save (in the --log format). The frames come from a traffic tap on the serial
 // backend seam, installed when the main window starts (or at the first opening) and kept for the rest
 // of the run, so the transactions are unchanged and frames are kept while the window is closed.
@@ -63,6 +65,7 @@ class CTrafficWnd : public MonitorWindow {
     std::unique_ptr<TrafficTap> m_tap;
     LineBackend *m_wrapped = nullptr; // the backend the tap stands in front of
     std::size_t m_shownGeneration = static_cast<std::size_t>(-1);
+    std::size_t m_shownRows = 0; // rows the list showed at the last refresh
 };
 
 } // namespace vexlor::app

@@ -30,7 +30,17 @@ void ListSetColumns(Dialog &dialog, int listId, const std::vector<ListColumn> &c
 
 // Sets how many rows the source has and shows them again. With followEnd the last row is scrolled into
 // view when the last row was in view before (so a list that is read further up stays where it is).
-void ListSetRowCount(Dialog &dialog, int listId, int rowCount, bool followEnd);
+// removedAtTop is how many of the rows shown before have gone from the top since (a ring that dropped
+// its oldest rows): the selection and the rows in view stay on the same rows. A row count below the
+// one shown, less the removed ones, starts the list anew (cleared).
+void ListSetRowCount(Dialog &dialog, int listId, int rowCount, bool followEnd, int removedAtTop = 0);
+
+// The selected rows, in ascending order; selects exactly the given rows.
+std::vector<int> ListSelectedRows(const Dialog &dialog, int listId);
+void ListSelectRows(Dialog &dialog, int listId, const std::vector<int> &rows);
+// The selected rows as text, as Ctrl+C in the list copies them: the texts shown, cells joined by tabs,
+// each row ended by a line end.
+std::string ListSelectionText(const Dialog &dialog, int listId);
 
 int ListGetRowCount(const Dialog &dialog, int listId);
 int ListGetColumnCount(const Dialog &dialog, int listId);

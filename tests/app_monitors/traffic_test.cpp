@@ -4,7 +4,9 @@
 #include "app/debug_console_template.h"
 #include "app/display_language.h"
 #include "app/main_dialog_ids.h"
+#include "app/traffic_summary.h"
 #include "app/traffic_window.h"
+#include "common/modbus_crc16.h"
 #include "app/window_texts.h"
 #include "modbus/transactions.h"
 #include "serial/line_backend.h"
@@ -28,6 +30,7 @@ namespace vexlor::app::test {
 namespace {
 
 namespace id = traffic_ids;
+using Bytes = std::vector<std::uint8_t>;
 
 std::string ReadFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -84,9 +87,9 @@ TEST_F(TrafficWindowTest, ShowsEachFrameOfAnExchangeAndAFailedOneAsItsOwnRows) {
         << Cell(1, 0);
     EXPECT_EQ(Cell(1, kDirectionColumn), "发送");
     EXPECT_EQ(Cell(1, kBytesColumn), "01 03 0b b8 00 01 06 0b");
-    EXPECT_EQ(Cell(1, kSummaryColumn), "slave 1, 03 read holding registers, first 3000, count 1, CRC good");
+    EXPECT_EQ(Cell(1, kSummaryColumn), "从站 1: 读 设备地址");
     EXPECT_EQ(Cell(2, kDirectionColumn), "接收");
-    EXPECT_NE(Cell(2, kSummaryColumn).find("CRC good"), std::string::npos) << Cell(2, kSummaryColumn);
+    EXPECT_EQ(Cell(2, kSummaryColumn), "设备地址 = 1");
     EXPECT_FALSE(traffic->Rows().At(2).event.failed);
     // The silent drive: a row of its own, in red.
     EXPECT_EQ(Cell(4, kBytesColumn), "-");
@@ -96,6 +99,55 @@ TEST_F(TrafficWindowTest, ShowsEachFrameOfAnExchangeAndAFailedOneAsItsOwnRows) {
     EXPECT_TRUE(traffic->Rows().At(6).event.failed);
     EXPECT_EQ(traffic->GetDlgItemText(id::kStatus), "7 行");
 }
+
+struct SummaryCase {
+    const char *name;
+    Bytes request;
+    Bytes reply; // empty: the summary of the request
+    const char *chinese;
+    const char *english; // "" where it is the tap's plain summary
+};
+
+class DriveSummaryTest : public ::testing::TestWithParam<SummaryCase> {};
+
+Bytes WithCrc(Bytes frame) {
+    const std::uint16_t crc = ModbusCrc16(frame.data(), static_cast<std::int32_t>(frame.size()));
+    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
+    return frame;
+}
+
+// The registers by name in the window's language, 32-bit values joined; what does not read so (a bad
+// CRC, an exception) is left to the tap's summary.
+TEST_P(DriveSummaryTest, NamesTheRegistersAndJoinsPairs) {
+    const SummaryCase &c = GetParam();
+    TrafficEvent event;
+    event.direction = c.reply.empty() ? TrafficDirection::Sent : TrafficDirection::Received;
+    event.bytes = c.reply.empty() ? c.request : c.reply;
+    EXPECT_EQ(DriveSummary(event, &c.request, false), c.chinese);
+    EXPECT_EQ(DriveSummary(event, &c.request, true), c.english);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, DriveSummaryTest,
+    ::testing::Values(
+        SummaryCase{"StatusRequest", WithCrc({1, 3, 0x03, 0xE8, 0, 8}), {},
+                    "从站 1: 读 当前位置, 目标位置, 运行状态, 目标速度, 1007",
+                    "slave 1: read current position, target position, run state, target speed, 1007"},
+        SummaryCase{"StatusReply", WithCrc({1, 3, 0x03, 0xE8, 0, 8}),
+                    WithCrc({1, 3, 16, 0, 3, 0x21, 0x90, 0, 3, 0x21, 0x90, 0, 1, 0x42, 0xF0, 0, 0, 0, 0}),
+                    "当前位置 = 205200, 目标位置 = 205200, 运行状态 = 0x0001, 目标速度 = 120.0, 1007=0",
+                    "current position = 205200, target position = 205200, run state = 0x0001, target speed = "
+                    "120.0, 1007=0"},
+        SummaryCase{"HomingSpeedWrite", WithCrc({1, 0x10, 0x0B, 0xDC, 0, 2, 4, 0x43, 0x96, 0, 0}), {},
+                    "从站 1: 写 找零速度[rpm] = 300.0", "slave 1: write homing speed = 300.0"},
+        SummaryCase{"StopEcho", WithCrc({1, 6, 0x07, 0xD1, 0, 1}), WithCrc({1, 6, 0x07, 0xD1, 0, 1}),
+                    "已确认: 停止 = 1", "confirmed: stop = 1"},
+        SummaryCase{"PairCutOff", WithCrc({1, 3, 0x03, 0xE8, 0, 1}), WithCrc({1, 3, 2, 0, 3}), "1000=3",
+                    "1000=3"},
+        SummaryCase{"BadCrc", WithCrc({1, 3, 0x0B, 0xB8, 0, 1}), Bytes{1, 3, 2, 0, 1, 0, 0}, "", ""},
+        SummaryCase{"Exception", WithCrc({1, 3, 0x0B, 0xB8, 0, 1}), WithCrc({1, 0x83, 2}), "", ""}),
+    [](const ::testing::TestParamInfo<SummaryCase> &p) { return std::string(p.param.name); });
 
 TEST_F(TrafficWindowTest, SaveWritesTheLogFormat) {
     ASSERT_EQ(Read(3000, 1), kStatusOk);
@@ -133,6 +185,37 @@ TEST_F(TrafficWindowTest, PauseKeepsNothingClearEmptiesTheRowsAreBounded) {
     EXPECT_EQ(traffic->Rows().Size(), kMaxTrafficRows);
     EXPECT_EQ(Cell(0, kBytesColumn), "01 03 0b b9 00 01 57 cb"); // the second request, 3001
     EXPECT_TRUE(ui::ListShowsLastRow(*traffic, id::kList));
+}
+
+// Rows arriving keep the operator's selection on its rows, also when the full ring drops its oldest;
+// the list follows the end only while it shows the end; Ctrl+C copies the selected rows whole.
+TEST_F(TrafficWindowTest, ASelectionStaysOnItsRowsWhileRowsArrive) {
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(Read(static_cast<std::uint16_t>(3000 + i), 1), kStatusOk);
+    traffic->Refresh();
+    ASSERT_EQ(Rows(), 41); // the open, then 20 requests and replies
+    ui::ListSelectRows(*traffic, id::kList, {39, 40});
+    const std::string request = Cell(39, kBytesColumn);
+    EXPECT_EQ(request.rfind("01 03 0b cb 00 01", 0), 0u) << request; // 3019
+
+    ASSERT_EQ(Read(3000, 1), kStatusOk);
+    traffic->Refresh();
+    EXPECT_EQ(ui::ListSelectedRows(*traffic, id::kList), (std::vector<int>{39, 40}));
+
+    // The ring is full and drops its oldest: the selection moves up with its rows.
+    for (int i = 0; i < 4984; ++i)
+        ASSERT_EQ(Read(3000, 1), kStatusOk);
+    traffic->Refresh();
+    ASSERT_EQ(Rows(), 10000);
+    const std::vector<int> selected = ui::ListSelectedRows(*traffic, id::kList);
+    ASSERT_EQ(selected, (std::vector<int>{28, 29}));
+    EXPECT_EQ(Cell(28, kBytesColumn), request);
+
+    // What Ctrl+C copies: the whole rows, cells by tabs.
+    const std::string copied = ui::ListSelectionText(*traffic, id::kList);
+    EXPECT_EQ(copied, Cell(28, kTimeColumn) + "\t发送\t" + request + "\t" + Cell(28, kSummaryColumn) + "\n" +
+                          Cell(29, kTimeColumn) + "\t接收\t" + Cell(29, kBytesColumn) + "\t" +
+                          Cell(29, kSummaryColumn) + "\n");
 }
 
 TEST_F(TrafficWindowTest, EveryTextHasItsEnglish) {

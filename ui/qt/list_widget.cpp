@@ -5,9 +5,14 @@
 #include "ui/qt/text.h"
 #include "ui/shown_text.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelection>
+#include <QKeyEvent>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <utility>
 
 namespace vexlor::ui {
@@ -21,11 +26,25 @@ void RowSourceModel::Reset(std::vector<std::string> newCaptions, ListRows newRow
     endResetModel();
 }
 
-void RowSourceModel::SetRowCount(int count) {
-    // The rows' texts may all have changed (a ring that dropped its oldest rows): show them anew.
-    beginResetModel();
-    rowCount_ = std::max(count, 0);
-    endResetModel();
+void RowSourceModel::SetRowCount(int count, int removedAtTop) {
+    count = std::max(count, 0);
+    removedAtTop = std::clamp(removedAtTop, 0, rowCount_);
+    if (count < rowCount_ - removedAtTop) { // cleared: nothing to keep
+        beginResetModel();
+        rowCount_ = count;
+        endResetModel();
+        return;
+    }
+    if (removedAtTop > 0) {
+        beginRemoveRows(QModelIndex(), 0, removedAtTop - 1);
+        rowCount_ -= removedAtTop;
+        endRemoveRows();
+    }
+    if (count > rowCount_) {
+        beginInsertRows(QModelIndex(), rowCount_, count - 1);
+        rowCount_ = count;
+        endInsertRows();
+    }
 }
 
 int RowSourceModel::rowCount(const QModelIndex &parent) const {
@@ -71,6 +90,16 @@ ListWidget::ListWidget(QWidget *parent) : QTableView(parent), model(this) {
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+void ListWidget::keyPressEvent(QKeyEvent *event) {
+    if (event->matches(QKeySequence::Copy)) {
+        if (dialog)
+            QGuiApplication::clipboard()->setText(ToQt(ListSelectionText(*dialog, listId)));
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
 } // namespace qt
 
 namespace {
@@ -94,23 +123,47 @@ void ListSetColumns(Dialog &dialog, int listId, const std::vector<ListColumn> &c
     for (const ListColumn &c : columns)
         captions.push_back(c.caption);
     list->model.Reset(std::move(captions), std::move(rows));
+    list->dialog = &dialog;
+    list->listId = listId;
     const Dialog::Impl &impl = dialog.impl();
     for (std::size_t i = 0; i < columns.size(); ++i)
         list->setColumnWidth(static_cast<int>(i),
                              qt::MapDialogRect(impl.units, 0, 0, columns[i].width, 1).width());
 }
 
-void ListSetRowCount(Dialog &dialog, int listId, int rowCount, bool followEnd) {
+void ListSetRowCount(Dialog &dialog, int listId, int rowCount, bool followEnd, int removedAtTop) {
     qt::ListWidget *list = ListOf(dialog, listId);
     if (!list)
         return;
     const bool follow = followEnd && LastRowInView(*list);
-    const int scroll = list->verticalScrollBar()->value();
-    list->model.SetRowCount(rowCount);
+    const int top = list->rowAt(0); // the first row in view
+    list->model.SetRowCount(rowCount, removedAtTop);
     if (follow)
         list->scrollToBottom();
-    else
-        list->verticalScrollBar()->setValue(scroll);
+    else if (top >= 0)
+        list->scrollTo(list->model.index(std::max(top - removedAtTop, 0), 0), QAbstractItemView::PositionAtTop);
+}
+
+std::vector<int> ListSelectedRows(const Dialog &dialog, int listId) {
+    std::vector<int> rows;
+    const qt::ListWidget *list = ListOf(dialog, listId);
+    if (!list || !list->selectionModel())
+        return rows;
+    for (const QModelIndex &index : list->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void ListSelectRows(Dialog &dialog, int listId, const std::vector<int> &rows) {
+    qt::ListWidget *list = ListOf(dialog, listId);
+    if (!list || !list->selectionModel())
+        return;
+    QItemSelection selection;
+    for (int row : rows)
+        if (row >= 0 && row < list->model.rowCount())
+            selection.select(list->model.index(row, 0), list->model.index(row, list->model.columnCount() - 1));
+    list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 int ListGetRowCount(const Dialog &dialog, int listId) {

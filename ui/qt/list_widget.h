@@ -6,6 +6,10 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
+namespace vexlor::ui {
+class Dialog;
+}
+
 namespace vexlor::ui::qt {
 
 struct BaseUnits;
@@ -14,7 +18,8 @@ class RowSourceModel : public QAbstractTableModel {
   public:
     using QAbstractTableModel::QAbstractTableModel;
     void Reset(std::vector<std::string> captions, ListRows rows);
-    void SetRowCount(int rows);
+    // Rows removed at the top, then the count: the views keep their selection on the same rows.
+    void SetRowCount(int rows, int removedAtTop);
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -29,6 +34,12 @@ class ListWidget : public QTableView {
   public:
     explicit ListWidget(QWidget *parent);
     RowSourceModel model;
+    Dialog *dialog = nullptr; // the list's dialog and ID, once it has columns
+    int listId = 0;
+
+  protected:
+    // Ctrl+C copies the selected rows whole (ListSelectionText), not the current cell.
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 } // namespace vexlor::ui::qt

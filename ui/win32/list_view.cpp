@@ -7,6 +7,7 @@
 #include "ui/win32/text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <utility>
 
@@ -20,7 +21,28 @@ struct ListData {
     ListRows rows;
     int rowCount = 0;
     std::wstring cell; // the text handed out last; lives until the next request
+    const Dialog *dialog = nullptr;
+    int listId = 0;
 };
+
+// Puts text on the clipboard as Unicode text.
+void CopyToClipboard(HWND owner, const std::wstring &text) {
+    if (!OpenClipboard(owner))
+        return;
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        if (void *target = GlobalLock(memory)) {
+            std::memcpy(target, text.c_str(), bytes);
+            GlobalUnlock(memory);
+            if (!SetClipboardData(CF_UNICODETEXT, memory))
+                GlobalFree(memory);
+        } else {
+            GlobalFree(memory);
+        }
+    }
+    CloseClipboard();
+}
 
 constexpr UINT_PTR kSubclassId = 0x5658; // "VX"
 const wchar_t *const kDataProperty = L"VexlorListData";
@@ -43,11 +65,19 @@ LRESULT CALLBACK ListSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 bool AnswerListNotify(const NMHDR &header, LPARAM lParam, LRESULT &result) {
     ListData *data = nullptr;
-    if (header.code != LVN_GETDISPINFOW && header.code != NM_CUSTOMDRAW)
+    if (header.code != LVN_GETDISPINFOW && header.code != NM_CUSTOMDRAW && header.code != LVN_KEYDOWN)
         return false;
     data = DataOf(header.hwndFrom);
     if (!data)
         return false;
+    if (header.code == LVN_KEYDOWN) {
+        // Ctrl+C copies the selected rows whole.
+        const auto &key = *reinterpret_cast<const NMLVKEYDOWN *>(lParam);
+        if (key.wVKey == 'C' && GetKeyState(VK_CONTROL) < 0 && data->dialog)
+            CopyToClipboard(header.hwndFrom, Widen(ListSelectionText(*data->dialog, data->listId)));
+        result = 0;
+        return true;
+    }
     if (header.code == LVN_GETDISPINFOW) {
         LVITEMW &item = reinterpret_cast<NMLVDISPINFOW *>(lParam)->item;
         if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
@@ -109,6 +139,8 @@ void ListSetColumns(Dialog &dialog, int listId, const std::vector<ListColumn> &c
     while (SendMessageW(list, LVM_DELETECOLUMN, 0, 0)) {
     }
     data->captions.clear();
+    data->dialog = &dialog;
+    data->listId = listId;
     data->rows = std::move(rows);
     data->rowCount = 0;
     SendMessageW(list, LVM_SETITEMCOUNT, 0, 0);
@@ -125,17 +157,65 @@ void ListSetColumns(Dialog &dialog, int listId, const std::vector<ListColumn> &c
     }
 }
 
-void ListSetRowCount(Dialog &dialog, int listId, int rowCount, bool followEnd) {
+void ListSetRowCount(Dialog &dialog, int listId, int rowCount, bool followEnd, int removedAtTop) {
     HWND list = ListOf(dialog, listId);
     win32::ListData *data = win32::DataOf(list);
     if (!data)
         return;
+    rowCount = std::max(rowCount, 0);
+    removedAtTop = std::clamp(removedAtTop, 0, data->rowCount);
+    const bool cleared = rowCount < data->rowCount - removedAtTop;
     const bool follow = followEnd && LastRowInView(list, data->rowCount);
-    data->rowCount = std::max(rowCount, 0);
-    SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(data->rowCount), LVSICF_NOSCROLL);
-    if (follow && data->rowCount > 0)
+    const int top = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+    // A virtual list keeps its selection by row number: it moves up with the rows that went.
+    const std::vector<int> selected = cleared ? std::vector<int>{} : ListSelectedRows(dialog, listId);
+    data->rowCount = rowCount;
+    SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(data->rowCount),
+                 LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+    if (removedAtTop > 0 || cleared) {
+        std::vector<int> kept;
+        for (int row : selected)
+            if (row - removedAtTop >= 0)
+                kept.push_back(row - removedAtTop);
+        ListSelectRows(dialog, listId, kept);
+    }
+    if (follow && data->rowCount > 0) {
         SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(data->rowCount - 1), FALSE);
+    } else if (removedAtTop > 0 && top > 0) {
+        // The rows in view moved up: scroll back to them.
+        RECT item{LVIR_BOUNDS, 0, 0, 0};
+        SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+        const int rowHeight = std::max<int>(item.bottom - item.top, 1);
+        SendMessageW(list, LVM_SCROLL, 0, -std::min(removedAtTop, top) * rowHeight);
+    }
     InvalidateRect(list, nullptr, FALSE); // the rows' texts may all have moved
+}
+
+std::vector<int> ListSelectedRows(const Dialog &dialog, int listId) {
+    std::vector<int> rows;
+    HWND list = ListOf(dialog, listId);
+    if (!list)
+        return rows;
+    for (int row = -1;;) {
+        row = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED));
+        if (row < 0)
+            break;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void ListSelectRows(Dialog &dialog, int listId, const std::vector<int> &rows) {
+    HWND list = ListOf(dialog, listId);
+    if (!list)
+        return;
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED;
+    item.state = 0;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+    item.state = LVIS_SELECTED;
+    for (int row : rows)
+        SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
 int ListGetRowCount(const Dialog &dialog, int listId) {
