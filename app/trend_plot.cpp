@@ -163,15 +163,28 @@ void PaintTrend(Canvas &c, const TrendSamples &samples, TrendClock::time_point e
         c.Text((left + right) / 2, (top + bottom) / 2 - line / 2, texts.noData, kAxisText, TextAlign::Centre);
         return;
     }
-    // The series, one point per poll (at most a few per pixel column over ten minutes).
+    // The series, one point per poll (at most a few per pixel column over ten minutes), as runs of
+    // polls: a gap without polls breaks the lines (a run of one poll is a short dash).
     const TrendClock::time_point start = end - span;
     std::vector<CanvasPoint> current, object, speed;
-    current.reserve(all.size());
-    object.reserve(all.size());
-    speed.reserve(all.size());
+    const auto drawRun = [&] {
+        for (std::vector<CanvasPoint> *run : {&current, &object, &speed})
+            if (run->size() == 1)
+                run->push_back({run->front().x + 2, run->front().y});
+        c.Polyline(object.data(), object.size(), kTrendObjectColour, 2);
+        c.Polyline(current.data(), current.size(), kTrendCurrentColour, 2);
+        c.Polyline(speed.data(), speed.size(), kTrendRpmColour, 1);
+        current.clear();
+        object.clear();
+        speed.clear();
+    };
+    const TrendSample *previous = nullptr;
     for (const TrendSample &s : all) {
         if (s.when < start || s.when > end)
             continue;
+        if (previous && s.when - previous->when > kTrendGap)
+            drawRun();
+        previous = &s;
         const double ms = std::chrono::duration<double, std::milli>(s.when - start).count();
         const int x = left + static_cast<int>(std::lround((right - left) * ms / spanMs));
         const double v = s.values.objectRpm;
@@ -179,9 +192,8 @@ void PaintTrend(Canvas &c, const TrendSamples &samples, TrendClock::time_point e
         object.push_back({x, RowOf(s.values.objectPos, steps, top, bottom)});
         speed.push_back({x, RowOf(std::isfinite(v) ? v : 0.0, rpm, top, bottom)});
     }
-    c.Polyline(object.data(), object.size(), kTrendObjectColour, 2);
-    c.Polyline(current.data(), current.size(), kTrendCurrentColour, 2);
-    c.Polyline(speed.data(), speed.size(), kTrendRpmColour, 1);
+    if (!current.empty())
+        drawRun();
     Legend(c, left + 6, top + 6, texts);
 }
 

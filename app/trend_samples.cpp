@@ -23,4 +23,16 @@ std::string TrendCsv(const TrendSamples &samples) {
     return csv;
 }
 
+double TrendPollRate(const std::deque<TrendSample> &samples) {
+    if (samples.size() < 2)
+        return 0.0;
+    const TrendClock::time_point last = samples.back().when;
+    std::size_t first = samples.size() - 1;
+    while (first > 0 && last - samples[first - 1].when <= std::chrono::seconds(10))
+        --first;
+    const double seconds = std::chrono::duration<double>(last - samples[first].when).count();
+    const std::size_t intervals = samples.size() - 1 - first;
+    return intervals > 0 && seconds > 0 ? static_cast<double>(intervals) / seconds : 0.0;
+}
+
 } // namespace vexlor::app

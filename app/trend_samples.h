@@ -17,8 +17,18 @@ struct TrendSample {
     DriveStatusValues values;
 };
 
+
 // How far back the trend keeps and shows polls.
 constexpr std::chrono::minutes kTrendSpan{10};
+
+// Polls further apart than this are a gap (polling was off, the port closed, the drive silent): the
+// plot breaks its lines there instead of drawing a flat line across. The main window polls every
+// 500 ms; a failed poll or two in between is no gap yet.
+constexpr std::chrono::seconds kTrendGap{5};
+
+// How often the drive was polled: the good polls per second over the 10 s before the last one; 0 with
+// fewer than two polls there.
+double TrendPollRate(const std::deque<TrendSample> &samples);
 
 class TrendSamples {
   public:

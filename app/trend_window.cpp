@@ -2,6 +2,8 @@
 
 #include "app/monitor_window_common.h"
 #include "app/trend_plot.h"
+#include "common/utc_text.h"
+#include "drive/format_text.h"
 #include "ui/canvas.h"
 
 namespace vexlor::app {
@@ -82,7 +84,15 @@ void CTrendWnd::AddPoll(TrendClock::time_point when, const DriveStatusValues &va
 }
 
 void CTrendWnd::ShowState() {
-    std::string state = std::to_string(m_samples.Samples().size()) + " 次查询";
+    // How many polls, when the last one came and how often they come: a plot that stands still shows
+    // why (the time of the last poll stays behind the clock).
+    const std::deque<TrendSample> &all = m_samples.Samples();
+    std::string state = std::to_string(all.size()) + " 次查询";
+    if (!all.empty()) {
+        state += ", 最后 " + LocalClockMillis(all.back().when);
+        if (const double rate = TrendPollRate(all); rate > 0)
+            state += ", 每秒 " + FormatText("%.1f", rate) + " 次";
+    }
     if (m_bPaused)
         state += ", 已暂停";
     SetDlgItemText(id::kStatus, state);

@@ -127,6 +127,11 @@ constexpr WindowTextRow kRows[] = {
     {"-{1} 分", "-{1} min"},
     {"-{1} 秒", "-{1} s"},
     {"尚无查询数据 (勾选\"查询运行参数\")", "No polls yet (check \"Poll\")"},
+    // The trend's state line; the rows with more parts first, so that a shorter one cannot take them.
+    {"{1} 次查询, 最后 {2}, 每秒 {3} 次, 已暂停", "{1} polls, last {2}, {3}/s, paused"},
+    {"{1} 次查询, 最后 {2}, 每秒 {3} 次", "{1} polls, last {2}, {3}/s"},
+    {"{1} 次查询, 最后 {2}, 已暂停", "{1} polls, last {2}, paused"},
+    {"{1} 次查询, 最后 {2}", "{1} polls, last {2}"},
     {"{1} 次查询, 已暂停", "{1} polls, paused"},
     {"{1} 次查询", "{1} polls"},
     {"通信监视", "Traffic"},

@@ -5,6 +5,7 @@
 #include "app/trend_plot.h"
 #include "app/trend_window.h"
 #include "app/window_texts.h"
+#include "common/utc_text.h"
 #include "tests/app_drive/drive_window_fixture.h"
 #include "tests/support/scratch_dir.h"
 #include "ui/canvas.h"
@@ -88,8 +89,8 @@ TEST_F(TrendWindowTest, OpensWithoutAModalLoopAndCountsPolls) {
     EXPECT_EQ(Text(id::kStatus), "0 次查询");
     const auto t0 = TrendClock::now() - 60s;
     for (int i = 0; i < 5; ++i)
-        trend.AddPoll(t0 + i * 10s, Values(i * 100, 400, 30.0f));
-    EXPECT_EQ(Text(id::kStatus), "5 次查询");
+        trend.AddPoll(t0 + i * 1s, Values(i * 100, 400, 30.0f));
+    EXPECT_EQ(Text(id::kStatus), "5 次查询, 最后 " + LocalClockMillis(t0 + 4s) + ", 每秒 1.0 次");
     trend.Open(); // again: the same window, the data kept
     EXPECT_EQ(trend.Samples().Samples().size(), 5u);
 
@@ -108,13 +109,31 @@ TEST_F(TrendWindowTest, OpensWithoutAModalLoopAndCountsPolls) {
     EXPECT_NE(std::find(canvas.texts.begin(), canvas.texts.end(), "目标速度"), canvas.texts.end());
 }
 
+// Minutes without a poll are no flat line: the lines break over the gap, each run of polls drawn alone.
+TEST_F(TrendWindowTest, AGapWithoutPollsBreaksTheLines) {
+    trend.Open();
+    const auto t0 = TrendClock::now() - 120s;
+    for (int i = 0; i < 3; ++i)
+        trend.AddPoll(t0 + i * 500ms, Values(i, 10, 30.0f));
+    for (int i = 0; i < 4; ++i)
+        trend.AddPoll(t0 + 90s + i * 500ms, Values(i, 10, 30.0f));
+    RecordingCanvas canvas;
+    trend.PaintPlot(canvas);
+    ASSERT_EQ(canvas.polylines.size(), 2u * 3u + 3u); // two runs of three series, the legend
+    EXPECT_EQ(canvas.polylines[0].size(), 3u);
+    EXPECT_EQ(canvas.polylines[3].size(), 4u);
+    EXPECT_LT(canvas.polylines[1].back().x, canvas.polylines[4].front().x);
+    EXPECT_DOUBLE_EQ(TrendPollRate(trend.Samples().Samples()), 2.0);
+}
+
 TEST_F(TrendWindowTest, PauseDropsPollsAndFreezesTheTimeAxisClearEmpties) {
     trend.Open();
-    trend.AddPoll(TrendClock::now(), Values(1, 2, 3.0f));
+    const TrendClock::time_point polled = TrendClock::now();
+    trend.AddPoll(polled, Values(1, 2, 3.0f));
     ui::test::Click(trend, id::kPause);
     EXPECT_TRUE(trend.IsPaused());
     EXPECT_EQ(Text(id::kPause), "继续");
-    EXPECT_EQ(Text(id::kStatus), "1 次查询, 已暂停");
+    EXPECT_EQ(Text(id::kStatus), "1 次查询, 最后 " + LocalClockMillis(polled) + ", 已暂停");
     const TrendClock::time_point frozen = trend.PlotEnd();
     trend.AddPoll(TrendClock::now(), Values(5, 6, 7.0f));
     EXPECT_EQ(trend.Samples().Samples().size(), 1u);
@@ -200,7 +219,9 @@ TEST_F(TrendWindowTest, ACancelledExportWritesNothingAFailedOneSaysWhy) {
 
 TEST_F(TrendWindowTest, EveryTextHasItsEnglish) {
     trend.Open();
-    trend.AddPoll(TrendClock::now(), Values(1, 2, 3.0f));
+    const TrendClock::time_point polled = TrendClock::now();
+    trend.AddPoll(polled - 1s, Values(1, 2, 3.0f));
+    trend.AddPoll(polled, Values(1, 2, 3.0f));
     ui::test::Click(trend, id::kPause);
     ShowLanguage(Language::English);
     trend.RefreshLanguage();
@@ -209,7 +230,8 @@ TEST_F(TrendWindowTest, EveryTextHasItsEnglish) {
         if (c.caption && *c.caption) {
             EXPECT_TRUE(EnglishText(c.caption)) << c.caption;
         }
-    EXPECT_EQ(InShownLanguage(Text(id::kStatus)), "1 polls, paused");
+    EXPECT_EQ(InShownLanguage(Text(id::kStatus)), "2 polls, last " + LocalClockMillis(polled) + ", 1.0/s, paused");
+    EXPECT_EQ(InShownLanguage("3 次查询, 最后 12:00:00.000, 已暂停"), "3 polls, last 12:00:00.000, paused");
     EXPECT_EQ(InShownLanguage(Text(id::kPause)), "Resume");
     RecordingCanvas canvas;
     trend.PaintPlot(canvas);
@@ -227,7 +249,7 @@ TEST_F(TrendWindowTest, CloseDestroysTheWindowAndKeepsTheData) {
     ASSERT_TRUE(ui::ProcessEventsUntil([&] { return !trend.IsWindowCreated(); }, 1000));
     trend.AddPoll(TrendClock::now(), Values(1, 2, 3.0f)); // taken while closed
     trend.Open();
-    EXPECT_EQ(Text(id::kStatus), "2 次查询");
+    EXPECT_EQ(Text(id::kStatus).rfind("2 次查询, 最后 ", 0), 0u) << Text(id::kStatus);
 }
 
 // The main window's polls of a moving motor reach the trend; failed polls do not.
