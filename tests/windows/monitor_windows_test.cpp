@@ -4,6 +4,7 @@
 #include "app/ports_window.h"
 #include "app/traffic_window.h"
 #include "app/trend_window.h"
+#include "common/utc_text.h"
 #include "modbus/transactions.h"
 #include "serial/port_table.h"
 #include "tests/windows/sim_com.h"
@@ -92,7 +93,8 @@ TEST_F(MonitorWindowsTest, TrendPlotsOnTheGdiCanvasAndExportsPngAndCsv) {
         v.runState = 1;
         trend.AddPoll(t0 + i * 500ms, v);
     }
-    EXPECT_EQ(trend.GetDlgItemText(trend_ids::kStatus), "100 次查询");
+    EXPECT_EQ(trend.GetDlgItemText(trend_ids::kStatus),
+              "100 次查询, 最后 " + LocalClockMillis(t0 + 99 * 500ms) + ", 每秒 2.0 次");
     ui::ProcessEventsFor(100); // WM_PAINT of the canvas runs the plot on GDI
     Hold();
 
