@@ -4,6 +4,7 @@
 #include "cli/run_output.h"
 #include "cli/traffic_log.h"
 #include "commission/drive_run.h"
+#include "commission/line_turns.h"
 #include "commission/slave_address.h"
 #include "serial/port_table.h"
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <mutex>
 #include <optional>
 
 namespace vexlor::cli {
@@ -23,8 +25,9 @@ class CliLineWork : public LineWork {
     // parallel: one of several lines (its output is collected drive by drive); list: one drive of
     // several, with a header and a row in the table.
     CliLineWork(CliContext &run, const GlobalOptions &options, bool parallel, bool list,
-                const CliContext::DriveCommand &command)
-        : run_(run), line_(run, options), parallel_(parallel), list_(list), command_(command) {}
+                const CliContext::DriveCommand &command, const std::vector<std::uint8_t> &slaves)
+        : run_(run), line_(run, options), parallel_(parallel), list_(list), command_(command),
+          slaves_(slaves) {}
 
     // A single drive opens the line itself when it needs it; the drives of a list share it, open.
     bool Open() override {
@@ -38,22 +41,13 @@ class CliLineWork : public LineWork {
         return line_.held;
     }
 
-    void RunDrive(std::uint8_t slave) override {
-        DriveOutput collected;
-        DriveSession drive(run_, line_, slave, list_, Out(collected), Err(collected));
-        if (list_)
-            (IsMachineFormat(line_.options().format) ? drive.talk() : drive.out())
-                << "--- " << (parallel_ ? line_.options().port + " " : std::string()) << "slave "
-                << static_cast<int>(slave) << " ---" << std::endl;
-        command_(drive);
-        drive.Disconnect();
-        runs_.push_back(
-            {parallel_ ? line_.options().port : std::string(), slave, drive.exitCode(),
-             drive.exitCode() == kExitOk || drive.firstError().empty() ? drive.note() : drive.firstError()});
-    }
+    void RunDrive(std::uint8_t slave) override { Run(slave, nullptr); }
+    // A drive interleaved with the others of the line: its output is collected and written whole when
+    // it is done, its pauses leave the line to the others.
+    void RunDrive(std::uint8_t slave, LinePauses &pauses) override { Run(slave, &pauses); }
 
     void LineFailed(std::uint8_t slave) override {
-        runs_.push_back({line_.options().port, slave, openCode_, openError_});
+        Record({line_.options().port, slave, openCode_, openError_});
     }
 
     void Close() override {
@@ -61,11 +55,38 @@ class CliLineWork : public LineWork {
         line_.Close();
     }
 
-    const std::vector<CliContext::SlaveRun> &runs() const { return runs_; }
+    // The drives' results in the order of the list, however their runs ended.
+    std::vector<CliContext::SlaveRun> runs() const {
+        std::vector<CliContext::SlaveRun> ordered;
+        for (const std::uint8_t slave : slaves_)
+            for (const CliContext::SlaveRun &run : runs_)
+                if (run.address == slave)
+                    ordered.push_back(run);
+        return ordered;
+    }
     bool opened() const { return openCode_ == kExitOk; }
     int openCode() const { return openCode_; }
 
   private:
+    void Run(std::uint8_t slave, LinePauses *pauses) {
+        DriveOutput collected;
+        const bool collect = parallel_ || pauses;
+        DriveSession drive(run_, line_, slave, list_, collect ? collected.out() : std::cout,
+                           collect ? collected.err() : std::cerr);
+        drive.SetLinePauses(pauses);
+        if (list_)
+            (IsMachineFormat(line_.options().format) ? drive.talk() : drive.out())
+                << "--- " << (parallel_ ? line_.options().port + " " : std::string()) << "slave "
+                << static_cast<int>(slave) << " ---" << std::endl;
+        command_(drive);
+        drive.Disconnect();
+        Record({parallel_ ? line_.options().port : std::string(), slave, drive.exitCode(),
+                drive.exitCode() == kExitOk || drive.firstError().empty() ? drive.note() : drive.firstError()});
+    }
+    void Record(const CliContext::SlaveRun &run) {
+        std::lock_guard<std::mutex> lock(runsMutex_); // interleaved drives end on threads of their own
+        runs_.push_back(run);
+    }
     std::ostream &Out(DriveOutput &collected) { return parallel_ ? collected.out() : std::cout; }
     std::ostream &Err(DriveOutput &collected) { return parallel_ ? collected.err() : std::cerr; }
 
@@ -76,6 +97,8 @@ class CliLineWork : public LineWork {
     const CliContext::DriveCommand &command_;
     int openCode_ = kExitOk;
     std::string openError_;
+    std::vector<std::uint8_t> slaves_;
+    std::mutex runsMutex_;
     std::vector<CliContext::SlaveRun> runs_;
 };
 
@@ -153,13 +176,16 @@ void CliContext::ForEachSlave(const DriveCommand &command, Broadcast broadcast) 
         }
     }
     const bool list = parallel || addresses->size() > 1;
-    OneDriveAfterAnother scheduler;
+    // The drives of a list share their line: while one waits out a pause, the line serves the others.
+    OneDriveAfterAnother oneDrive;
+    InterleavedDrives interleaved;
+    LineScheduler &scheduler = list ? static_cast<LineScheduler &>(interleaved) : oneDrive;
     const auto lines = RunOverLines(
         plan,
         [&](std::size_t i) {
             GlobalOptions lineOptions = options;
             lineOptions.port = plan.lines[i];
-            return std::make_unique<CliLineWork>(*this, lineOptions, parallel, list, command);
+            return std::make_unique<CliLineWork>(*this, lineOptions, parallel, list, command, plan.slaves);
         },
         scheduler);
     const auto &single = static_cast<const CliLineWork &>(*lines[0]);
@@ -175,7 +201,8 @@ void CliContext::ForEachSlave(const DriveCommand &command, Broadcast broadcast) 
     std::vector<SlaveRun> runs;
     for (const auto &line : lines) {
         const auto &work = static_cast<const CliLineWork &>(*line);
-        runs.insert(runs.end(), work.runs().begin(), work.runs().end());
+        const std::vector<SlaveRun> lineRuns = work.runs();
+        runs.insert(runs.end(), lineRuns.begin(), lineRuns.end());
     }
     FinishList(runs);
 }

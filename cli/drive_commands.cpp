@@ -10,6 +10,7 @@
 #include "cli/run_output.h"
 #include "cli/strict_option.h"
 #include "commission/drive_run.h"
+#include "commission/line_turns.h"
 #include "commission/parameter_file.h"
 #include "commission/raw_words.h"
 #include "commission/slave_list.h"
@@ -155,7 +156,8 @@ void SaveTo(DriveSession &ctx, const ParameterForm &fileForm, const ParameterFil
         return;
     }
     SaveStopReporter reporter(ctx);
-    SaveStopSleeper sleeper;
+    SaveStopSleeper ownPauses;
+    LinePauseSleeper sleeper(ctx.linePauses(), ownPauses);
     const SaveDrain drain = [&ctx, &a](int slot) { DrainAndReport(ctx, slot, a.slowDrain); };
     SaveResult result;
     try {
@@ -219,7 +221,8 @@ void RunDefaults(DriveSession &ctx, const DriveArgs &a) {
         return;
     }
     CliReporter reporter(ctx);
-    RealSleeper sleeper;
+    RealSleeper ownPauses;
+    LinePauseSleeper sleeper(ctx.linePauses(), ownPauses);
     const ExchangeResult result = LoadDefaultParameters(ctx.target(), reporter, sleeper);
     ctx.Disconnect();
     if (ctx.Check(result, "load defaults (three attempts)")) {
@@ -234,7 +237,8 @@ void RunMotion(DriveSession &ctx, MotionCommand command, const std::string &what
     if (!ctx.Connect())
         return;
     CliReporter reporter(ctx);
-    RealSleeper sleeper;
+    RealSleeper ownPauses;
+    LinePauseSleeper sleeper(ctx.linePauses(), ownPauses);
     const ExchangeResult result = RunMotionCommand(ctx.target(), request, reporter, sleeper);
     ctx.Disconnect();
     if (ctx.broadcasting())

@@ -13,6 +13,10 @@
 #include <ostream>
 #include <string>
 
+namespace vexlor {
+class LinePauses;
+}
+
 namespace vexlor::cli {
 
 class CliContext;
@@ -94,6 +98,11 @@ class DriveSession {
     // could not be written fails with exit 1.
     void ReportBroadcast(bool sent);
 
+    // How this drive's pauses share its line with the other drives of a list (none: the drive has the
+    // line to itself). Commands that pause take their pauses through it (commission/line_turns.h).
+    LinePauses *linePauses() const { return linePauses_; }
+    void SetLinePauses(LinePauses *pauses) { linePauses_ = pauses; }
+
     // A short text for the table of a list ("saved", "3 fields differ").
     void Note(const std::string &text) { note_ = text; }
     const std::string &note() const { return note_; }
@@ -118,6 +127,7 @@ class DriveSession {
     std::ostream &out_;
     std::ostream &err_;
     std::ostream dropped_{nullptr}; // a stream without a buffer writes nothing
+    LinePauses *linePauses_ = nullptr;
     ModbusLine modbusLine_;
     int exitCode_ = kExitOk;
     std::string firstError_;

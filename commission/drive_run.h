@@ -19,6 +19,8 @@
 
 namespace vexlor {
 
+class LinePauses; // commission/line_turns.h
+
 // Whether a port text names several lines (a comma-separated list).
 bool IsLineListText(const std::string &text);
 
@@ -41,6 +43,13 @@ class LineWork {
     virtual bool Open() = 0;
     // Runs the command for slave on the open line.
     virtual void RunDrive(std::uint8_t slave) = 0;
+    // The same, for a scheduler that interleaves the drives of the line (commission/line_turns.h): called
+    // from a thread per drive, with the drive's pauses to be taken through pauses, so the line serves
+    // the others meanwhile. A work that does not take it runs each drive whole in its turn.
+    virtual void RunDrive(std::uint8_t slave, LinePauses &pauses) {
+        static_cast<void>(pauses);
+        RunDrive(slave);
+    }
     // Stands for RunDrive of each slave of a line that did not open.
     virtual void LineFailed(std::uint8_t slave) = 0;
     // Closes the line after its last drive (only after a successful Open).

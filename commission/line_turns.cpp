@@ -38,14 +38,33 @@ void LineTurn::Give() {
     }
 }
 
-void TurnTakingSleeper::SleepMs(int ms) {
-    turn_.Give();
-    pause_.SleepMs(ms);
-    turn_.Take();
+namespace {
+
+// The pauses of one drive of RunInterleaved: the line is given up while own sleeps.
+class TurnPauses : public LinePauses {
+  public:
+    explicit TurnPauses(LineTurn &turn) : turn_(turn) {}
+    void Pause(Sleeper &own, int ms) override {
+        turn_.Give();
+        own.SleepMs(ms);
+        turn_.Take();
+    }
+
+  private:
+    LineTurn &turn_;
+};
+
+} // namespace
+
+void LinePauseSleeper::SleepMs(int ms) {
+    if (pauses_)
+        pauses_->Pause(own_, ms);
+    else
+        own_.SleepMs(ms);
 }
 
-void RunInterleaved(std::size_t count, Sleeper &pause,
-                    const std::function<void(std::size_t index, Sleeper &sleeper)> &procedure) {
+void RunInterleaved(std::size_t count,
+                    const std::function<void(std::size_t index, LinePauses &pauses)> &procedure) {
     LineTurns turns;
     std::vector<std::exception_ptr> failures(count);
     std::vector<std::thread> threads;
@@ -54,8 +73,8 @@ void RunInterleaved(std::size_t count, Sleeper &pause,
         threads.emplace_back([&, i, ticket = turns.Reserve()] {
             try {
                 LineTurn turn(turns, ticket);
-                TurnTakingSleeper sleeper(turn, pause);
-                procedure(i, sleeper);
+                TurnPauses pauses(turn);
+                procedure(i, pauses);
             } catch (...) {
                 failures[i] = std::current_exception();
             }
@@ -65,6 +84,11 @@ void RunInterleaved(std::size_t count, Sleeper &pause,
     for (const std::exception_ptr &failure : failures)
         if (failure)
             std::rethrow_exception(failure);
+}
+
+void InterleavedDrives::RunDrives(LineWork &line, const std::vector<std::uint8_t> &slaves) {
+    RunInterleaved(slaves.size(),
+                   [&](std::size_t i, LinePauses &pauses) { line.RunDrive(slaves[i], pauses); });
 }
 
 } // namespace vexlor

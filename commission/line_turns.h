@@ -9,11 +9,15 @@
 // the wait for its turn comes on top, so two of its own steps are never closer than its procedure
 // says. A drive whose procedure fails or ends early leaves the line to the others.
 //
-//   LineTurns turns;                             // one per line
-//   RunInterleaved(drives.size(), pause, [&](std::size_t i, Sleeper &sleeper) {
+//   RunInterleaved(drives.size(), [&](std::size_t i, LinePauses &pauses) {
+//       RealSleeper own;
+//       LinePauseSleeper sleeper(&pauses, own);
 //       SaveParameters(targets[i], forms[i], reporters[i], sleeper, drain);   // holds the line but
 //   });                                                                         // while it pauses
+//
+// InterleavedDrives is the LineScheduler (commission/drive_run.h) that runs a line's drives this way.
 
+#include "commission/drive_run.h"
 #include "drive/operator_reporter.h"
 
 #include <condition_variable>
@@ -21,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace vexlor {
 
@@ -65,25 +70,38 @@ class LineTurn {
     bool held_ = false;
 };
 
-// The sleeper of a drive on a shared line: gives the line up for the pause (taken with pause, e.g. a
-// RealSleeper or one that stops at a signal), then waits for its next turn. When pause throws, the
-// line stays given up.
-class TurnTakingSleeper : public Sleeper {
+// How a drive's pauses share its line.
+class LinePauses {
   public:
-    TurnTakingSleeper(LineTurn &turn, Sleeper &pause) : turn_(turn), pause_(pause) {}
+    virtual ~LinePauses() = default;
+    // Waits out ms with own, the drive's own sleeper (which may stop at a signal by throwing).
+    virtual void Pause(Sleeper &own, int ms) = 0;
+};
+
+// A drive's sleeper for its procedure: each pause goes through the line's pauses (none: own alone).
+class LinePauseSleeper : public Sleeper {
+  public:
+    LinePauseSleeper(LinePauses *pauses, Sleeper &own) : pauses_(pauses), own_(own) {}
     void SleepMs(int ms) override;
 
   private:
-    LineTurn &turn_;
-    Sleeper &pause_;
+    LinePauses *pauses_;
+    Sleeper &own_;
 };
 
-// Runs procedure(i, sleeper) for every i below count, each in its own thread, interleaved on one line:
-// a procedure holds the line except while it sleeps with the sleeper it is given; the first turns go
-// in the order of i. pause is shared by
-// the threads (it must take calls from several at once). Returns when every procedure has ended; a
-// procedure that throws ends alone, and the first such exception is thrown again at the end.
-void RunInterleaved(std::size_t count, Sleeper &pause,
-                    const std::function<void(std::size_t index, Sleeper &sleeper)> &procedure);
+// Runs procedure(i, pauses) for every i below count, each in its own thread, interleaved on one line:
+// a procedure holds the line except while it pauses through pauses, which gives the line up for the
+// pause and waits for the next turn after it (when own throws, the line stays given up). The first
+// turns go in the order of i. Returns when every procedure has ended; a procedure that throws ends
+// alone, and the first such exception is thrown again at the end.
+void RunInterleaved(std::size_t count,
+                    const std::function<void(std::size_t index, LinePauses &pauses)> &procedure);
+
+// The drives of a line interleaved: LineWork::RunDrive(slave, pauses) for each slave, in threads of their
+// own (see RunInterleaved).
+class InterleavedDrives : public LineScheduler {
+  public:
+    void RunDrives(LineWork &line, const std::vector<std::uint8_t> &slaves) override;
+};
 
 } // namespace vexlor

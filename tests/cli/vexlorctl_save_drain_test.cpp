@@ -3,6 +3,7 @@
 // the backup's last reply) and waits for a quiet line, or with --slow-drain makes the window's read;
 // either way the dropped bytes show with --trace and in the --log, and the same twelve requests follow.
 #include "tests/support/cli_process.h"
+#include "tests/support/drive_peer.h"
 #include "tests/support/frames.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/scratch_dir.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -173,21 +176,34 @@ INSTANTIATE_TEST_SUITE_P(
                   "< - | discarded before the save by the window's read (100 bytes, 1000 ms): 0 bytes"}),
     [](const ::testing::TestParamInfo<DrainCase> &p) { return std::string(p.param.name); });
 
+// The drives of a list share the line, interleaved: a peer that answers at both addresses, with stray
+// bytes behind drive 1's last backup reply.
 TEST_F(SaveDrainTest, EachDriveOfAListGetsItsOwnDrain) {
-    std::vector<ScriptedReply> script = OneDrive(true);
-    const std::vector<ScriptedReply> second = OneDrive(false, 2);
-    script.insert(script.end(), second.begin(), second.end());
-    pty.AnswerRequests(script);
-    const CliRun run = Save("1,2", {});
-    const std::vector<Bytes> requests = pty.WaitRequests();
+    test::DrivePeer peer;
+    peer.AddDrive(1);
+    peer.AddDrive(2);
+    std::mutex mutex;
+    std::map<int, std::vector<Bytes>> requestsOf; // by address, in the order they came
+    peer.SetFault([&](const test::PeerRequest &r) {
+        std::lock_guard<std::mutex> lock(mutex);
+        requestsOf[r.address].push_back(r.frame);
+        test::PeerFault f;
+        if (r.address == 1 && r.firstRegister == 3036 && requestsOf[1].size() == 4)
+            f.trailing = kStray;
+        return f;
+    });
+    const CliRun run = cli.Run({"--port", peer.devicePath(), "--slave", "1,2", "--trace", "save",
+                                dir.File("factory.json")});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-
-    ASSERT_EQ(requests.size(), 32u);
-    EXPECT_EQ(SaveRequestsOf(requests, 0), TwelveRequests());
-    EXPECT_EQ(SaveRequestsOf(requests, 1), TwelveRequestsTo(2)); // each drive keeps its own address
-    const auto first = run.err.find("discarded before the save[3]: de ad be\n");
-    ASSERT_NE(first, std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("discarded before the save[0]:\n", first), std::string::npos) << run.err;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const std::uint8_t slave : {std::uint8_t{1}, std::uint8_t{2}}) {
+        const std::vector<Bytes> &requests = requestsOf[slave];
+        ASSERT_EQ(requests.size(), 16u) << "drive " << int(slave) << ": four backup reads, then the twelve steps";
+        EXPECT_EQ(std::vector<Bytes>(requests.begin() + 4, requests.end()), TwelveRequestsTo(slave))
+            << "each drive keeps its own address";
+    }
+    EXPECT_NE(run.err.find("discarded before the save[3]: de ad be\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("discarded before the save[0]:\n"), std::string::npos) << run.err;
 }
 
 } // namespace

@@ -55,7 +55,9 @@ constexpr int kPauseMs = 100;
 constexpr int kExchangeMs = 10;
 
 // Each drive: kSteps exchanges with a pause between two of them, as a save does.
-void Procedure(SharedLine &line, std::size_t drive, Sleeper &sleeper, int steps = kSteps) {
+void Procedure(SharedLine &line, std::size_t drive, LinePauses &pauses, int steps = kSteps) {
+    RealSleeper own;
+    LinePauseSleeper sleeper(&pauses, own);
     for (int step = 1; step <= steps; ++step) {
         line.Talk(drive, step, kExchangeMs);
         if (step < steps)
@@ -65,9 +67,8 @@ void Procedure(SharedLine &line, std::size_t drive, Sleeper &sleeper, int steps 
 
 TEST(LineTurns, EachDriveKeepsItsOrderAndPausesWhileTheLineServesTheOthers) {
     SharedLine line;
-    RealSleeper pause;
     constexpr std::size_t kDrives = 4;
-    RunInterleaved(kDrives, pause, [&](std::size_t i, Sleeper &sleeper) { Procedure(line, i, sleeper); });
+    RunInterleaved(kDrives, [&](std::size_t i, LinePauses &pauses) { Procedure(line, i, pauses); });
     const std::vector<Exchange> log = line.log();
     EXPECT_FALSE(line.overlapped()) << "two drives talked at once";
     ASSERT_EQ(log.size(), kDrives * kSteps);
@@ -90,16 +91,15 @@ TEST(LineTurns, EachDriveKeepsItsOrderAndPausesWhileTheLineServesTheOthers) {
 
 TEST(LineTurns, ADriveThatFailsOrThrowsEndsAloneAndTheOthersFinish) {
     SharedLine line;
-    RealSleeper pause;
     try {
-        RunInterleaved(3, pause, [&](std::size_t i, Sleeper &sleeper) {
+        RunInterleaved(3, [&](std::size_t i, LinePauses &pauses) {
             if (i == 0) {
-                Procedure(line, i, sleeper, 2); // stops after its second step, as a failed save does
+                Procedure(line, i, pauses, 2); // stops after its second step, as a failed save does
             } else if (i == 1) {
                 line.Talk(i, 1, kExchangeMs);
                 throw std::runtime_error("drive 1 stopped");
             } else {
-                Procedure(line, i, sleeper);
+                Procedure(line, i, pauses);
             }
         });
         FAIL() << "the exception of drive 1 was not passed on";
@@ -121,14 +121,49 @@ TEST(LineTurns, APauseThatThrowsGivesTheLineUp) {
     } stopping;
     SharedLine line;
     std::atomic<int> ended{0};
-    EXPECT_THROW(RunInterleaved(3, stopping,
-                                [&](std::size_t i, Sleeper &sleeper) {
+    EXPECT_THROW(RunInterleaved(3,
+                                [&](std::size_t i, LinePauses &pauses) {
                                     line.Talk(i, 1, kExchangeMs);
                                     ++ended;
-                                    sleeper.SleepMs(kPauseMs);
+                                    pauses.Pause(stopping, kPauseMs);
                                 }),
                  std::runtime_error);
     EXPECT_EQ(ended, 3) << "every drive had its turn";
+}
+
+// The scheduler of the run over drives: each drive in a thread of its own with pauses that share the
+// line; a line's work that takes no pauses runs each drive whole in its turn.
+TEST(LineTurns, InterleavedDrivesServesTheLineWhileADrivePauses) {
+    struct PausingLine : LineWork {
+        bool Open() override { return true; }
+        void RunDrive(std::uint8_t slave) override { line.Talk(slave, 1, kExchangeMs); }
+        void RunDrive(std::uint8_t slave, LinePauses &pauses) override { Procedure(line, slave, pauses, 2); }
+        void LineFailed(std::uint8_t) override {}
+        void Close() override {}
+        SharedLine line;
+    } pausing;
+    InterleavedDrives scheduler;
+    scheduler.RunDrives(pausing, {7, 3, 9});
+    std::vector<std::size_t> order;
+    for (const Exchange &e : pausing.line.log())
+        order.push_back(e.drive);
+    EXPECT_EQ(order, (std::vector<std::size_t>{7, 3, 9, 7, 3, 9}));
+    EXPECT_FALSE(pausing.line.overlapped());
+
+    struct WholeLine : LineWork {
+        bool Open() override { return true; }
+        void RunDrive(std::uint8_t slave) override {
+            line.Talk(slave, 1, kExchangeMs);
+            line.Talk(slave, 2, kExchangeMs);
+        }
+        void LineFailed(std::uint8_t) override {}
+        void Close() override {}
+        SharedLine line;
+    } whole;
+    scheduler.RunDrives(whole, {1, 2});
+    EXPECT_FALSE(whole.line.overlapped());
+    ASSERT_EQ(whole.line.log().size(), 4u);
+    EXPECT_EQ(whole.line.log()[1].drive, 1u) << "a drive without pauses keeps the line to its end";
 }
 
 } // namespace
