@@ -26,7 +26,7 @@ ExchangeResult Write16(const ModbusLine &line, std::uint8_t address, std::uint16
                        std::uint16_t count, FrameBuffer &request) {
     if (!BuildWriteMultipleRequest(address, firstRegister, count, request)) {
         line.echo.Send("发送码16]: not sent, " + std::to_string(count) + " registers do not fit one request");
-        return {kStatusNotSent, std::nullopt, std::nullopt};
+        return ExchangeResult::Of(kStatusNotSent);
     }
     return ExchangeForWriteReply(line, request.data, request.txLength,
                                  WriteReplyRule("发送码16]:", "返回码16[%d]:", kConsoleWriteTimeoutMs));

@@ -6,7 +6,7 @@
 namespace vexlor {
 
 bool FirstBlockSilent(const ParameterReadResult &result) {
-    return result[0].status == kStatusNoReply && !result[0].droppedFrom;
+    return result[0].status == kStatusNoReply && !result[0].droppedFrom && !result[0].lineDropped;
 }
 
 ParameterRead ReadParameters(const DriveTarget &target, Reporter &reporter, SilentFirstBlock silent) {
@@ -16,7 +16,7 @@ ParameterRead ReadParameters(const DriveTarget &target, Reporter &reporter, Sile
     for (int i = 0; i < kParameterBlockCount; ++i) {
         if (i == 1 && silent == SilentFirstBlock::kStop && FirstBlockSilent(result)) {
             for (int k = 1; k < kParameterBlockCount; ++k)
-                result[k] = {kStatusNotSent, std::nullopt, std::nullopt};
+                result[k] = ExchangeResult::Of(kStatusNotSent);
             break;
         }
         if (i > 0)

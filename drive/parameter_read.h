@@ -36,7 +36,7 @@ struct ParameterRead {
 ParameterRead ReadParameters(const DriveTarget &target, Reporter &reporter,
                              SilentFirstBlock silent = SilentFirstBlock::kReadTheRest);
 
-// Whether the first block of result got no reply at all: nothing arrived and no reply was dropped.
+// Whether the first block of result got no reply at all: nothing arrived, nothing was dropped.
 bool FirstBlockSilent(const ParameterReadResult &result);
 
 } // namespace vexlor

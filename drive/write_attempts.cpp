@@ -6,7 +6,7 @@ namespace vexlor {
 
 ExchangeResult WriteWithAttempts(const std::function<ExchangeResult()> &send, int retryPauseMs,
                                  Reporter &reporter, Sleeper &sleeper) {
-    ExchangeResult result{kStatusNoReply, std::nullopt, std::nullopt};
+    ExchangeResult result = ExchangeResult::Of(kStatusNoReply);
     for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
         result = send();
         if (result.ok())

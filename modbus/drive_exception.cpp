@@ -57,10 +57,33 @@ std::string ForeignReplyText(const ForeignReply &dropped) {
     }
 }
 
+std::string DroppedInputText(const DroppedInput &dropped) {
+    const std::string bytes = std::to_string(dropped.bytes) + (dropped.bytes == 1 ? " byte" : " bytes");
+    switch (dropped.kind) {
+    case DroppedInput::Kind::kBadHeader:
+        return "a header that is not Modbus TCP arrived (protocol " + std::to_string(dropped.protocol) +
+               ", length " + std::to_string(dropped.length) + "); " + bytes +
+               (dropped.bytes == 1 ? " was" : " were") + " dropped and the connection closed";
+    case DroppedInput::Kind::kOtherTransaction:
+        return "only a reply to another request arrived (transaction " + std::to_string(dropped.transaction) +
+               ", not " + std::to_string(dropped.awaited) + "); it was dropped";
+    case DroppedInput::Kind::kIncomplete:
+        if (dropped.frameBytes == 0)
+            return bytes + " arrived, less than a Modbus TCP header";
+        return "a reply was still arriving at the time limit (" + std::to_string(dropped.bytes) + " of " +
+               std::to_string(dropped.frameBytes) + " bytes)";
+    case DroppedInput::Kind::kNone:
+        break;
+    }
+    return TransactionStatusMeaning(kStatusNoReply);
+}
+
 std::string StatusMeaningWithException(const ExchangeResult &result) {
     std::string text;
     if (result.droppedFrom && result.status == kStatusNoReply)
         return ForeignReplyText(*result.droppedFrom);
+    if (result.lineDropped && result.status == kStatusNoReply)
+        return DroppedInputText(*result.lineDropped);
     text = TransactionStatusMeaning(result.status);
     if (result.exception)
         text += ": the drive answered exception " + Hex2(*result.exception) + ", " +

@@ -20,6 +20,14 @@ namespace vexlor {
 std::optional<std::uint8_t> ExceptionInReply(const std::uint8_t *request, const std::uint8_t *reply,
                                              int received);
 
+// What a Modbus TCP line received and dropped:
+//   "a header that is not Modbus TCP arrived (protocol 5, length 6); 13 bytes were dropped and the
+//    connection closed"
+//   "only a reply to another request arrived (transaction 7, not 8); it was dropped"
+//   "a reply was still arriving at the time limit (9 of 17 bytes)"
+//   "3 bytes arrived, less than a Modbus TCP header"
+std::string DroppedInputText(const DroppedInput &dropped);
+
 // What a dropped reply was, against what was asked:
 //   "a reply from slave 2, not slave 1, was dropped"
 //   "a reply with function 06, not 03, was dropped"
@@ -34,6 +42,7 @@ std::string ForeignReplyText(const ForeignReply &dropped);
 //   "CRC mismatch: the drive answered exception 02, illegal data address" (status 2, exception 02)
 //   "a reply from slave 2, not slave 1, was dropped"                      (status 1, a dropped reply)
 //   "CRC mismatch; before it, a reply from slave 2, not slave 1, was dropped" (status 2, a dropped one)
+//   "a reply was still arriving at the time limit (9 of 17 bytes)"         (status 1 on mbtcp://)
 std::string StatusMeaningWithException(const ExchangeResult &result);
 
 // "status 3 (length mismatch: the drive answered exception 03, illegal data value)": the status

@@ -96,7 +96,7 @@ ExchangeResult Exchange(const ModbusLine &line, const std::uint8_t *request, int
     const int written = WritePort(line.slot, request, requestLength);
     if (written == 0 && rule.unsent == UnsentRequest::kReportNotSent) {
         NoteExchangeEnded(line.slot, false);
-        return {kStatusNotSent, std::nullopt, std::nullopt};
+        return ExchangeResult::Of(kStatusNotSent);
     }
     if (rule.pauseBeforeReadMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(rule.pauseBeforeReadMs));
@@ -117,8 +117,16 @@ ExchangeResult Exchange(const ModbusLine &line, const std::uint8_t *request, int
     if (status == kStatusOk)
         line.echo.Receive(EchoLine(ReceivePrefix(rule.receivePrefix, rule.expectedLength), reply.bytes,
                                    rule.expectedLength));
-    return {status, status == kStatusOk ? std::nullopt : ExceptionInReply(request, reply.bytes, received),
-            droppedFrom};
+    ExchangeResult result = ExchangeResult::Of(status);
+    if (status != kStatusOk)
+        result.exception = ExceptionInReply(request, reply.bytes, received);
+    result.droppedFrom = droppedFrom;
+    // Nothing came that the line handed over; a network line may still have received (and dropped) a
+    // frame, which the result names instead of "no reply".
+    if (status == kStatusNoReply && received == 0)
+        if (const DroppedInput lost = PortDroppedInput(line.slot); lost.kind != DroppedInput::Kind::kNone)
+            result.lineDropped = lost;
+    return result;
 }
 
 ExchangeRule ReadReplyRule(std::string_view sendPrefix, std::string_view receivePrefix, std::uint16_t count) {

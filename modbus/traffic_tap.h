@@ -70,6 +70,7 @@ class TrafficTap : public LineBackend {
     bool Gone(PortHandle handle) override { return inner_.Gone(handle); }
     void PurgeInput(PortHandle handle) override;
     int InputWaiting(PortHandle handle) override { return inner_.InputWaiting(handle); }
+    DroppedInput LastDroppedInput(PortHandle handle) override { return inner_.LastDroppedInput(handle); }
 
   private:
     using Clock = std::chrono::system_clock;

@@ -2,6 +2,8 @@
 // The result of every request/reply exchange: the status code of the transactions, and the result
 // value an exchange hands back (the status with what the drive or the line said besides).
 
+#include "serial/line_backend.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -30,13 +32,21 @@ struct ForeignReply {
 // What one exchange ended with. The status is the transactions' code; the rest never changes it:
 // exception is the code of a well-formed exception reply of the drive to the request (the reply still
 // counts as failed: 2 or 3); droppedFrom is the last reply the line dropped as foreign before the
-// exchange ended (the status then says how the exchange ended: 1 when nothing else came).
+// exchange ended (the status then says how the exchange ended: 1 when nothing else came); lineDropped
+// is what a Modbus TCP line received but did not hand over when the status is 1 with nothing read (a
+// header that is not Modbus TCP, a reply to another request, a frame still arriving at the limit).
 struct ExchangeResult {
     TransactionStatus status = kStatusOk;
     std::optional<std::uint8_t> exception;
     std::optional<ForeignReply> droppedFrom;
+    std::optional<DroppedInput> lineDropped;
 
     bool ok() const { return status == kStatusOk; }
+    static ExchangeResult Of(TransactionStatus status) {
+        ExchangeResult result;
+        result.status = status;
+        return result;
+    }
 };
 
 } // namespace vexlor

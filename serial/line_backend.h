@@ -23,6 +23,24 @@ struct LineOpenResult {
     PortOpenReport report;
 };
 
+// What a line received in its last read and did not hand over: a Modbus TCP line checks each frame
+// before the core sees it, so a read that gives 0 bytes may still have received something.
+struct DroppedInput {
+    enum class Kind {
+        kNone,             // nothing was dropped
+        kBadHeader,        // a header that cannot be Modbus TCP: the stream was dropped, the connection closed
+        kOtherTransaction, // a whole reply to another request (another transaction id)
+        kIncomplete,       // a frame was still arriving when the read ended
+    };
+    Kind kind = Kind::kNone;
+    int bytes = 0;                // bytes received and dropped
+    int frameBytes = 0;           // kIncomplete: the whole frame's length by its header (0: no whole header)
+    std::uint16_t protocol = 0;   // kBadHeader: the header's protocol id and length field
+    std::uint16_t length = 0;
+    std::uint16_t transaction = 0; // kOtherTransaction: the reply's transaction id and the one awaited
+    std::uint16_t awaited = 0;
+};
+
 class LineBackend {
   public:
     virtual ~LineBackend() = default;
@@ -64,6 +82,13 @@ class LineBackend {
     virtual int InputWaiting(PortHandle handle) {
         (void)handle;
         return 0;
+    }
+
+    // What the last read on the line dropped instead of handing it over. Never waits. This default (a
+    // serial line hands over every byte) says nothing.
+    virtual DroppedInput LastDroppedInput(PortHandle handle) {
+        (void)handle;
+        return {};
     }
 
     // Drops pending input: every byte that has arrived and not been read, so that the next read sees

@@ -131,6 +131,7 @@ class NetworkLine {
     virtual int Write(const std::uint8_t *data, int length) = 0;
     virtual int Read(std::uint8_t *buffer, int count, int timeoutMs) = 0;
     virtual void PurgeInput() = 0;
+    virtual DroppedInput LastDropped() const { return {}; }
 };
 
 // A network line as the backend holds it. Each line is used by one thread at a time, as a serial line
@@ -156,6 +157,7 @@ class ModbusTcpLine : public NetworkLine {
     int Write(const std::uint8_t *data, int length) override;
     int Read(std::uint8_t *buffer, int count, int timeoutMs) override;
     void PurgeInput() override;
+    DroppedInput LastDropped() const override { return dropped_; }
 
   private:
     // Cuts complete frames off the stream. Returns true when a reply to the last request was taken
@@ -169,6 +171,7 @@ class ModbusTcpLine : public NetworkLine {
     std::vector<std::uint8_t> stream_;        // received bytes not yet cut into frames
     std::vector<std::uint8_t> reply_;         // the RTU frame of the reply, not yet read
     std::size_t replyRead_ = 0;
+    DroppedInput dropped_; // what the last read received and dropped
 };
 
 int RtuOverTcpLine::Write(const std::uint8_t *data, int length) {
@@ -223,6 +226,8 @@ bool ModbusTcpLine::TakeFrames() {
     while (stream_.size() >= static_cast<std::size_t>(mbap::kHeaderSize)) {
         const mbap::Header header = mbap::ReadHeader(stream_.data());
         if (!mbap::PlausibleHeader(header)) {
+            dropped_ = {DroppedInput::Kind::kBadHeader, static_cast<int>(stream_.size()), 0,
+                        header.protocolId, header.length, 0, 0};
             PurgeInput();
             connection_.Drop(); // out of step: the next request reconnects
             return false;
@@ -231,6 +236,9 @@ bool ModbusTcpLine::TakeFrames() {
         if (stream_.size() < frameSize)
             return false;
         const bool wanted = awaitedTid_ && header.transactionId == *awaitedTid_;
+        if (!wanted)
+            dropped_ = {DroppedInput::Kind::kOtherTransaction, static_cast<int>(frameSize), 0, 0, 0,
+                        header.transactionId, awaitedTid_.value_or(0)};
         if (wanted) {
             reply_ = mbap::RtuFrameOf(stream_.data(), header);
             replyRead_ = 0;
@@ -246,6 +254,7 @@ bool ModbusTcpLine::TakeFrames() {
 int ModbusTcpLine::Read(std::uint8_t *buffer, int count, int timeoutMs) {
     if (!reply_.empty())
         return DeliverReply(buffer, count); // the rest of a complete reply
+    dropped_ = {};
     const auto totalDeadline = Clock::now() + ReadTotalLimit(count, timeoutMs);
     auto deadline = totalDeadline;
     std::uint8_t chunk[mbap::kMaxFrameSize];
@@ -264,6 +273,11 @@ int ModbusTcpLine::Read(std::uint8_t *buffer, int count, int timeoutMs) {
             break;
         // The byte interval runs while a frame is incomplete; a dropped frame is not a reply.
         deadline = stream_.empty() ? totalDeadline : std::min(totalDeadline, Clock::now() + kTcpByteInterval);
+    }
+    if (!stream_.empty()) {
+        const bool whole = stream_.size() >= static_cast<std::size_t>(mbap::kHeaderSize);
+        dropped_ = {DroppedInput::Kind::kIncomplete, static_cast<int>(stream_.size()),
+                    whole ? mbap::kHeaderSize - 1 + mbap::ReadHeader(stream_.data()).length : 0, 0, 0, 0, 0};
     }
     return 0;
 }
@@ -319,6 +333,11 @@ class NetworkBackend : public LineBackend {
     void PurgeInput(PortHandle handle) override {
         if (const auto line = Find(handle))
             line->PurgeInput();
+    }
+
+    DroppedInput LastDroppedInput(PortHandle handle) override {
+        const auto line = Find(handle);
+        return line ? line->LastDropped() : DroppedInput{};
     }
 
   private:

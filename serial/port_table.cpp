@@ -71,6 +71,7 @@ class PlatformBackend : public LineBackend {
     }
     void PurgeInput(PortHandle handle) override { Of(handle).PurgeInput(handle); }
     int InputWaiting(PortHandle handle) override { return Of(handle).InputWaiting(handle); }
+    DroppedInput LastDroppedInput(PortHandle handle) override { return Of(handle).LastDroppedInput(handle); }
     bool Gone(PortHandle handle) override { return Of(handle).Gone(handle); }
 
   private:
@@ -219,6 +220,12 @@ int PortInputWaiting(int slot) {
     if (!ValidIndex(slot) || g_table[slot].hComm == 0)
         return 0;
     return CurrentLineBackend().InputWaiting(g_table[slot].hComm);
+}
+
+DroppedInput PortDroppedInput(int slot) {
+    if (!ValidIndex(slot) || g_table[slot].hComm == 0)
+        return {};
+    return CurrentLineBackend().LastDroppedInput(g_table[slot].hComm);
 }
 
 void PurgePortInput(int slot) {

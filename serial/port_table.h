@@ -109,6 +109,10 @@ bool PortIsGone(int slot);
 // an index outside 0..9, a slot without a port, or a device that cannot tell (network lines).
 int PortInputWaiting(int slot);
 
+// What the slot's last read received and dropped instead of handing it over (only Modbus TCP lines
+// drop frames); Kind::kNone for an index outside 0..9 or a slot without a port. Never waits.
+DroppedInput PortDroppedInput(int slot);
+
 // Drops every byte waiting in the slot's receive queue (on Windows PurgeComm with PURGE_RXABORT |
 // PURGE_RXCLEAR; on POSIX tcflush and a read of whatever is still handed over at once). Does not wait.
 // Meant for the moment before a request, so that a late reply or trailing bytes of an earlier

@@ -1,6 +1,7 @@
 // The network lines behind the port table: tcp:// (RTU as it is) and mbtcp:// (Modbus TCP), against
 // the simulator, libmodbus's own TCP server, socat bridging TCP to a pseudo-terminal, and scripted
 // peers that answer late, with a wrong transaction id or length, or hang up mid-reply. Loopback only.
+#include "modbus/drive_exception.h"
 #include "modbus/transactions.h"
 #include "serial/net_socket.h"
 #include "serial/network_backend.h"
@@ -294,6 +295,52 @@ TEST_F(NetworkLine, ImpossibleMbapHeaderDropsTheConnectionAndTheNextRequestRecon
     EXPECT_EQ(reply, kReply3000x4);
     EXPECT_EQ(peer.connections(), 2);
 }
+
+// What a Modbus TCP line received but did not hand over is named in the exchange's result instead of
+// "no reply": the status stays 1.
+struct DroppedCase {
+    const char *name;
+    Bytes (*answer)(const Bytes &request); // what the peer sends for the MBAP request
+    const char *text;                      // StatusWithException of the write's result
+};
+
+const Bytes kWrite2000 = WithCrc({0x01, 0x06, 0x07, 0xD0, 0x00, 0x01});
+
+class DroppedOnModbusTcp : public NetworkLine, public ::testing::WithParamInterface<DroppedCase> {};
+
+TEST_P(DroppedOnModbusTcp, IsNamedInTheResult) {
+    ScriptedTcpPeer peer([&](PeerConnection &c, int index) {
+        const Bytes request = c.Receive(12);
+        if (index == 0)
+            c.Send(GetParam().answer(request));
+        c.Receive(12, 1500); // the connection stays open until the exchange has ended
+    });
+    ModbusLine line;
+    line.slot = Open(peer.Text("mbtcp://"));
+    ASSERT_GE(line.slot, 0);
+    const ExchangeResult r = WriteRegister(line, 1, 2000, 1, 100);
+    EXPECT_EQ(r.status, kStatusNoReply);
+    EXPECT_EQ(StatusWithException(r), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DroppedOnModbusTcp,
+    ::testing::Values(
+        DroppedCase{"ARefusedHeader", [](const Bytes &q) { return Mbap(kWrite2000, TidOf(q), 300); },
+                    "status 1 (a header that is not Modbus TCP arrived (protocol 0, length 300); 12 bytes "
+                    "were dropped and the connection closed)"},
+        DroppedCase{"AReplyToAnotherRequest",
+                    [](const Bytes &q) { return Mbap(kWrite2000, static_cast<std::uint16_t>(TidOf(q) + 5)); },
+                    "status 1 (only a reply to another request arrived (transaction 6, not 1); it was dropped)"},
+        DroppedCase{"AReplyStillArrivingAtTheLimit",
+                    [](const Bytes &q) {
+                        const Bytes whole = Mbap(kWrite2000, TidOf(q));
+                        return Bytes(whole.begin(), whole.begin() + 9);
+                    },
+                    "status 1 (a reply was still arriving at the time limit (9 of 12 bytes))"},
+        DroppedCase{"Garbage", [](const Bytes &) { return Bytes{0xde, 0xad, 0x01}; },
+                    "status 1 (3 bytes arrived, less than a Modbus TCP header)"}),
+    [](const auto &tested) { return std::string(tested.param.name); });
 
 TEST_F(NetworkLine, DamagedRequestIsNotForwarded) {
     std::atomic<int> received{0};
