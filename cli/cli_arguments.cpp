@@ -1,12 +1,15 @@
 #include "cli/cli_arguments.h"
 
 #include "cli/strict_option.h"
+#include "cli/unknown_words.h"
 #include "commission/drive_run.h"
 #include "commission/port_option.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace vexlor::cli {
 namespace {
@@ -114,7 +117,16 @@ void AddGlobalOptions(CLI::App &cmd, GlobalOptions &options, GlobalOptionSet whi
                    "ports and raw read, and the table of a list of drives, with the same key names in "
                    "json and csv; status prints one row per poll, csv with a header, json one object a "
                    "line")
-        ->check(CLI::IsMember({"text", "json", "csv"}))
+        ->check(
+            [](const std::string &text) {
+                const std::vector<std::string> formats{"text", "json", "csv"};
+                if (std::find(formats.begin(), formats.end(), text) != formats.end())
+                    return std::string();
+                const std::string near = NearestName(text, formats);
+                return "'" + text + "' is not a format: give text, json or csv" +
+                       (near.empty() ? "" : "; did you mean '" + near + "'?");
+            },
+            "")
         ->type_name("FORMAT")
         ->group(kGroup);
     cmd.add_flag("-q,--quiet", options.quiet, "print only the data and the errors: no progress, no notes")

@@ -123,6 +123,16 @@ TEST(HelpTest, ARefusedCommandLineNamesTheCommandAndItsHelp) {
     EXPECT_NE(none.err.find("vexlorctl read: --port: 'COM0' is not a port"), std::string::npos) << none.err;
 }
 
+TEST(HelpTest, AMistypedFormatIsNamedWithTheNearestOne) {
+    ScratchDir dir;
+    CliProcess cli{dir};
+    const CliRun run = cli.Run({"read", "--format", "jsno"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("--format: 'jsno' is not a format: give text, json or csv; did you mean 'json'?"),
+              std::string::npos)
+        << run.err;
+}
+
 TEST(HelpTest, NoCommandIsUsage) {
     ScratchDir dir;
     CliProcess cli{dir};
