@@ -14,7 +14,6 @@
 #include "app/main_dialog_ids.h"
 #include "commission/raw_words.h"
 #include "common/text_number.h"
-#include "drive/default_load.h"
 #include "drive/motion_commands.h"
 #include "drive/parameter_read.h"
 #include "drive/parameter_save.h"

@@ -15,7 +15,6 @@
 #include "commission/raw_words.h"
 #include "commission/slave_list.h"
 #include "commission/strict_number.h"
-#include "drive/default_load.h"
 #include "drive/drive_status.h"
 #include "drive/motion_commands.h"
 #include "drive/parameter_read.h"

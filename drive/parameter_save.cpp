@@ -1,6 +1,7 @@
 #include "drive/parameter_save.h"
 
 #include "drive/parameter_fields.h"
+#include "drive/register_map.h"
 #include "drive/write_attempts.h"
 #include "modbus/register_values.h"
 #include "serial/port_table.h"
@@ -92,16 +93,7 @@ SaveResult WriteSteps(const DriveTarget &target, const SaveValues &values, Repor
     return result;
 }
 
-void WindowDrain(int slot) {
-    DiscardReadBeforeSave(slot);
-}
-
 } // namespace
-
-SaveResult SaveParameters(const DriveTarget &target, const SaveValues &values, Reporter &reporter,
-                          Sleeper &sleeper) {
-    return SaveParameters(target, values, reporter, sleeper, WindowDrain);
-}
 
 SaveResult SaveParameters(const DriveTarget &target, const SaveValues &values, Reporter &reporter,
                           Sleeper &sleeper, const SaveDrain &drain) {
@@ -115,6 +107,17 @@ SaveResult SaveForm(const DriveTarget &target, const ParameterForm &form, const 
     if (std::optional<SaveResult> refused = FirstRefusal(values, &form, reporter))
         return *refused;
     return WriteSteps(target, values, reporter, sleeper, drain);
+}
+
+ExchangeResult LoadDefaultParameters(const DriveTarget &target, Reporter &reporter, Sleeper &sleeper) {
+    constexpr int kReplyTimeoutMs = 3000;
+    constexpr int kRetryPauseMs = 500;
+    return WriteWithAttempts(
+        [&] {
+            return WriteRegister(target.line, target.slave, kRegConfigCommand, kConfigLoadDefaults,
+                                 kReplyTimeoutMs);
+        },
+        kRetryPauseMs, reporter, sleeper);
 }
 
 } // namespace vexlor

@@ -1,6 +1,7 @@
 #pragma once
-// The parameter save, window-free: twelve steps in a fixed order, each with up
-// to three attempts, ending with the store-in-flash command. Buttons stay with the window.
+// The two writes of the drive's configuration, window-free: the parameter save (twelve steps in a fixed
+// order, each with up to three attempts, ending with the store-in-flash command) and the default load.
+// Buttons stay with the window.
 
 #include "drive/drive_target.h"
 #include "drive/operator_reporter.h"
@@ -67,9 +68,7 @@ std::vector<std::uint8_t> DiscardReadBeforeSave(int slot);
 // OnSaveStepWritten) the save pauses 100 ms. A failed step shows its message and ends; after step 12
 // the success message is shown, then a last 100 ms pause.
 SaveResult SaveParameters(const DriveTarget &target, const SaveValues &values, Reporter &reporter,
-                          Sleeper &sleeper);
-SaveResult SaveParameters(const DriveTarget &target, const SaveValues &values, Reporter &reporter,
-                          Sleeper &sleeper, const SaveDrain &drain);
+                          Sleeper &sleeper, const SaveDrain &drain = DiscardReadBeforeSave);
 
 // The save of a form: values are what its texts write (ValuesOf), a restore's raw words marked exact.
 // The check before the first request also takes the texts: a text field that is not exact must hold a
@@ -77,5 +76,10 @@ SaveResult SaveParameters(const DriveTarget &target, const SaveValues &values, R
 // list check comes first. Then as SaveParameters.
 SaveResult SaveForm(const DriveTarget &target, const ParameterForm &form, const SaveValues &values,
                     Reporter &reporter, Sleeper &sleeper, const SaveDrain &drain = DiscardReadBeforeSave);
+
+// The default load: writes 251 into register 4002 of the target (reply time-out 3000 ms), up to three
+// attempts; each failed attempt shows WriteStatusLine and pauses 500 ms. Shows no message and sends no
+// store command. Returns the result of the last attempt (status 0 when the drive took the command).
+ExchangeResult LoadDefaultParameters(const DriveTarget &target, Reporter &reporter, Sleeper &sleeper);
 
 } // namespace vexlor

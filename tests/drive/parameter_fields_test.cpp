@@ -2,6 +2,7 @@
 // and a value put into a block's reply decoded back as the read shows it.
 #include "drive/parameter_fields.h"
 #include "drive/parameter_save.h"
+#include "drive/register_words.h"
 #include "modbus/frame_buffer.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,74 @@ TEST(ParameterFields, WorkModeWordRoundTrips) {
     EXPECT_EQ(read.workMode, typed.workMode);
     EXPECT_EQ(reply.data[3 + 2 * 2], 0x00);
     EXPECT_EQ(reply.data[4 + 2 * 2], 0x90);
+}
+
+TEST(ParameterFields, RowIOfTheTableHasIdI) {
+    for (int i = 0; i < kParameterFieldCount; ++i)
+        EXPECT_EQ(static_cast<int>(kParameterFields[i].id), i) << kParameterFields[i].label;
+    EXPECT_EQ(FieldOf(ParameterId::kStoreCommand).firstRegister, 4002);
+}
+
+// The form's codec in both directions: a typed text becomes the words the save writes (ValuesOf), and
+// those words, as a read finds them, show as the form's text (DecodeWords).
+struct FormCodecCase {
+    ParameterId field;
+    const char *typed;
+    std::uint32_t value; // the register, or the pair high word first
+    const char *shown;
+};
+
+class FormCodec : public ::testing::TestWithParam<FormCodecCase> {};
+
+TEST_P(FormCodec, TextBecomesItsWordsAndTheWordsShowAsTheRead) {
+    const FormCodecCase &c = GetParam();
+    const ParameterField &f = FieldOf(c.field);
+    ParameterForm typed;
+    typed.Text(c.field) = c.typed;
+    EXPECT_EQ(ValuesOf(typed)[c.field], c.value);
+
+    RegisterWords words;
+    const ReadBlock &block = kParameterBlocks[BlockOfField(f)];
+    for (int k = 0; k < block.count; ++k)
+        words[static_cast<std::uint16_t>(block.firstRegister + k)] = 0;
+    if (f.encoding->registers == 2) {
+        words[f.firstRegister] = HighWord(c.value);
+        words[static_cast<std::uint16_t>(f.firstRegister + 1)] = LowWord(c.value);
+    } else {
+        words[f.firstRegister] = static_cast<std::uint16_t>(c.value);
+    }
+    ParameterForm read;
+    DecodeWords(words, read);
+    EXPECT_EQ(read.Text(c.field), c.shown);
+}
+
+using Id = ParameterId;
+INSTANTIATE_TEST_SUITE_P(EveryEncoding, FormCodec,
+                         ::testing::Values(FormCodecCase{Id::kDeviceAddr, "300", 44, "44"},
+                                           FormCodecCase{Id::kIndexer, "16", 16, "16"},
+                                           FormCodecCase{Id::kDriveBaud, "38400", 0x9600, "38400"},
+                                           FormCodecCase{Id::kHomeMaxSteps, "-1", 0xFFFFFFFF, "-1"},
+                                           FormCodecCase{Id::kSwitchOffSteps, "20000", 0x00004E20, "20000"},
+                                           FormCodecCase{Id::kStaticCurrent, "-1", 0xFFFF, "-1"},
+                                           FormCodecCase{Id::kDropRatio, "70", 0x3F333333, "70"},
+                                           FormCodecCase{Id::kDropRpm, "300", 0x43960000, "300.0"},
+                                           FormCodecCase{Id::kHomeRpm, "", 0, "0.0"},
+                                           FormCodecCase{Id::kRunRpm, "12.34", 0x414570A4, "12.3"}));
+
+TEST(ParameterFields, WordsOfAnIncompleteBlockLeaveItsFieldsAlone) {
+    ParameterForm form;
+    form.Text(Id::kHomeMaxSteps) = "kept";
+    const RegisterWords words{{3010, 0}, {3011, 5}}; // block 2 without 3012-3020
+    DecodeWords(words, form);
+    EXPECT_EQ(form.Text(Id::kHomeMaxSteps), "kept");
+    EXPECT_FALSE(HoldsEveryBlock(words));
+}
+
+TEST(ParameterFields, RefusalOfNamesTheListCheckOnly) {
+    EXPECT_STREQ(RefusalOf(FieldOf(Id::kIndexer), 3), kIndexerRefusedText);
+    EXPECT_EQ(RefusalOf(FieldOf(Id::kIndexer), 64), nullptr);
+    EXPECT_STREQ(RefusalOf(FieldOf(Id::kDriveBaud), 115200 & 0xFFFF), kDriveBaudRefusedText);
+    EXPECT_EQ(RefusalOf(FieldOf(Id::kHomeRpm), 0x7FC00000), nullptr) << "no list: no refusal";
 }
 
 } // namespace

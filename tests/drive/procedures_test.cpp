@@ -1,6 +1,5 @@
 // The operator procedures against a pseudo-terminal that plays the drive with scripted replies.
 // Pauses are recorded, not slept; the reply time-outs of the line are real.
-#include "drive/default_load.h"
 #include "drive/drive_status.h"
 #include "drive/motion_commands.h"
 #include "drive/parameter_read.h"

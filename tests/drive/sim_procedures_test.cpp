@@ -1,5 +1,4 @@
 // The operator procedures against the drive simulator (an independent Modbus implementation).
-#include "drive/default_load.h"
 #include "drive/drive_status.h"
 #include "drive/motion_commands.h"
 #include "drive/parameter_read.h"
