@@ -104,4 +104,12 @@ DriveTarget CMyVexlorToolDlg::MakeDriveTarget() {
     return {MakeModbusLine(), ParseLow8(m_strCommAddr)};
 }
 
+// Button 1048 "发送Modbus指令->": takes the form into the members and runs the debug console modally
+// on this window's port slot. The console keeps its texts between openings; its result is of no
+// interest.
+void CMyVexlorToolDlg::OnBnClickedSendModbusCmd() {
+    UpdateData(true);
+    static_cast<void>(m_dlgDebug.DoModal());
+}
+
 } // namespace vexlor::app

@@ -2,11 +2,11 @@
 // The main window (dialog template 102): the connection row, the drive's parameter form, the run-state
 // display, the motion buttons, the two echo lines and the button of the debug console.
 //
-// The handlers live in files by concern: main_dialog_connection.cpp (open/close), main_dialog_settings.cpp
-// (config.ini), main_dialog_field_help.cpp (tool tips and focus hints), main_dialog_drive.cpp (parameter
-// read, save, defaults, motion), main_dialog_polling.cpp (the status poll of timer 3041),
-// main_dialog_form.cpp (the form in and out of the controls), main_dialog_console.cpp (the debug
-// console) and main_dialog_monitors.cpp (the trend, traffic and port windows of the context menu).
+// The handlers live in files by concern: main_dialog.cpp (construction, start, the console button),
+// main_dialog_connection.cpp (open/close and config.ini), main_dialog_field_help.cpp (tool tips and
+// focus hints), main_dialog_drive.cpp (parameter read, save, defaults, motion, and the gaps of that
+// work), main_dialog_polling.cpp (the status poll of timer 3041), main_dialog_form.cpp (the form in and
+// out of the controls) and main_dialog_menu.cpp (the context menu and the windows it opens).
 
 #include "app/debug_console_dialog.h"
 #include "app/ports_window.h"
@@ -72,10 +72,6 @@ class CMyVexlorToolDlg : public ui::Dialog {
     enum MenuCommand { kMenuLanguage = 1, kMenuTrend, kMenuTraffic, kMenuPorts, kMenuAbout };
     void OnSwitchLanguage(); // shows the other language and keeps the choice in config.ini
     void OnAbout();
-    // The windows beyond the described ones that are still to come, and the news of a new language for
-    // the open ones (main_dialog_windows.cpp).
-    void OnPorts();
-    void OnLanguageShown();
 
     // The drive's work holds the window thread (a read, a save, a default load, a motion command; see
     // main_dialog_drive.cpp). While it runs the window is busy: its input is dropped, except for Stop
@@ -113,10 +109,8 @@ class CMyVexlorToolDlg : public ui::Dialog {
     // The debug console, serving every opening; it reaches this window's port slot and echo lines.
     CDebugModbusCmd m_dlgDebug{[this] { return MakeModbusLine(); }, [this] { OnBnClickedStop(); }};
 
-    // The windows beyond the described ones, opened from the context menu (main_dialog_monitors.cpp):
-    // the trend of the good polls, the traffic monitor.
-    void OnTrend();
-    void OnTraffic();
+    // The windows beyond the described ones, opened from the context menu (main_dialog_menu.cpp): the
+    // trend of the good polls, the traffic monitor, the port table.
     CTrendWnd m_wndTrend;
     CTrafficWnd m_wndTraffic;
     CPortsWnd m_wndPorts;

@@ -1,6 +1,6 @@
-// The main window's context menu (a right click on the window's background, the Menu key, Shift+F10):
-// the other language, the Trend, Traffic and Ports windows, and About. The windows themselves are opened
-// in main_dialog_monitors.cpp and main_dialog_windows.cpp.
+// The main window's context menu (a right click on the window's background, the Menu key, Shift+F10)
+// and what it opens: the other language, the windows beyond the described ones (the trend of the status
+// polls, the traffic monitor, the port table; none of them modal), and About.
 #include "app/about_text.h"
 #include "app/display_language.h"
 #include "app/main_dialog.h"
@@ -28,13 +28,13 @@ void CMyVexlorToolDlg::OnContextMenu(int screenX, int screenY) {
         OnSwitchLanguage();
         break;
     case kMenuTrend:
-        OnTrend();
+        m_wndTrend.Open();
         break;
     case kMenuTraffic:
-        OnTraffic();
+        m_wndTraffic.Open();
         break;
     case kMenuPorts:
-        OnPorts();
+        m_wndPorts.Open();
         break;
     case kMenuAbout:
         OnAbout();
@@ -49,7 +49,10 @@ void CMyVexlorToolDlg::OnSwitchLanguage() {
     WriteDisplayLanguage(other);
     ShowLanguage(other);
     RefreshShownTexts();
-    OnLanguageShown();
+    // The windows beyond the described ones show the new language too.
+    m_wndTrend.RefreshLanguage();
+    m_wndTraffic.RefreshLanguage();
+    m_wndPorts.RefreshLanguage();
 }
 
 void CMyVexlorToolDlg::OnAbout() {

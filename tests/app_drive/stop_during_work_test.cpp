@@ -116,8 +116,8 @@ TEST_F(StopDuringWorkTest, TheStopButtonsTipNamesF12) {
 // the console sends the main window's Stop.
 TEST_F(StopDuringWorkTest, TheMonitorsStayLiveWhileTheConsoleIsOpen) {
     OpenOnSimulator();
-    dialog->OnTrend();
-    dialog->OnTraffic();
+    dialog->m_wndTrend.Open();
+    dialog->m_wndTraffic.Open();
     bool mainBlocked = false, trendBlocked = true, trafficBlocked = true, paused = false;
     ui::PostTask([&] {
         mainBlocked = ui::test::IsBlockedByModal(*dialog);

@@ -243,7 +243,7 @@ using TrafficFromMainWindowTest = DriveWindowTest;
 
 TEST_F(TrafficFromMainWindowTest, PollsAndConsoleRequestsShow) {
     OpenOnSimulator();
-    dialog->OnTraffic();
+    dialog->m_wndTraffic.Open();
     Click(kIdPolling);
     ASSERT_TRUE(WaitFor([&] { return Text(kIdStateLine) == "State:Idle[000]"; }));
     Click(kIdPolling);

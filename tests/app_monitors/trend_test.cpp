@@ -257,7 +257,7 @@ using TrendFromMainWindowTest = DriveWindowTest;
 
 TEST_F(TrendFromMainWindowTest, GoodPollsOfAMovingMotorReachTheTrend) {
     OpenOnSimulator();
-    dialog->OnTrend();
+    dialog->m_wndTrend.Open();
     ASSERT_TRUE(dialog->m_wndTrend.IsWindowCreated());
     Type(kIdNewRpm, "60");
     Click(kIdChangeSpeed);

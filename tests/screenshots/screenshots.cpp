@@ -93,13 +93,13 @@ void Shoot(const std::string &dir, const std::string &language, test::SimProcess
     Click(main, kIdSendModbusCmd);
 
     // The trend while the motor moves with polling on.
-    main.OnTrend();
+    main.m_wndTrend.Open();
     ui::ProcessEventsFor(6000);
     Save(main.m_wndTrend, dir + "/trend" + suffix);
     main.m_wndTrend.DestroyWindow();
 
     // The traffic monitor with a failed exchange among the good ones.
-    main.OnTraffic();
+    main.m_wndTraffic.Open();
     Click(main.m_wndTraffic, traffic_ids::kClear); // the rows of this run only, so the failure shows
     ui::ProcessEventsFor(1200);
     sim.Command("silent:count=1");
@@ -108,7 +108,7 @@ void Shoot(const std::string &dir, const std::string &language, test::SimProcess
     main.m_wndTraffic.DestroyWindow();
 
     // The port table: the simulator's COM3 link and the machine's own devices.
-    main.OnPorts();
+    main.m_wndPorts.Open();
     ui::ProcessEventsFor(500);
     Save(main.m_wndPorts, dir + "/ports" + suffix);
     main.m_wndPorts.DestroyWindow();
