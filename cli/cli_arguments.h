@@ -65,6 +65,13 @@ struct CompareArgs {
     std::string file;
 };
 
+// readdress NEW.
+struct ReaddressArgs {
+    std::string newAddress;
+    bool confirm = false;
+    int waitSeconds = 60;
+};
+
 // hex2float / float2hex.
 struct ConverterArgs {
     std::string hexText, floatText;
@@ -77,6 +84,7 @@ struct CliArguments {
     ScanArgs scan;
     CompareArgs compare;
     ConverterArgs converter;
+    ReaddressArgs readdress;
 };
 
 // Which global options a command takes after its name: scan has list-valued --baud/--slave of its own.

@@ -98,5 +98,6 @@ void AddConverterCommands(CLI::App &app, CliContext &ctx, ConverterArgs &args);
 void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &args);
 void AddCompareCommand(CLI::App &app, CliContext &ctx, CompareArgs &args);
 void AddScanCommand(CLI::App &app, CliContext &ctx, ScanArgs &args);
+void AddReaddressCommand(CLI::App &app, CliContext &ctx, ReaddressArgs &args);
 
 } // namespace vexlor::cli

@@ -119,6 +119,7 @@ int main(int argc, char **argv) {
     AddDriveCommands(app, ctx, args.drive);
     AddCompareCommand(app, ctx, args.compare);
     AddScanCommand(app, ctx, args.scan);
+    AddReaddressCommand(app, ctx, args.readdress);
     AddGlobalOptionsToCommands(app, args.global);
     app.footer(kProgramFooter);
     app.parse_complete_callback([&app, &args] {
