@@ -5,6 +5,7 @@
 #include "commission/backup.h"
 #include "commission/drive_backup.h"
 #include "commission/drive_run.h"
+#include "commission/file_origin.h"
 #include "commission/save_drain.h"
 #include "commission/slave_list.h"
 #include "drive/parameter_read.h"
@@ -37,10 +38,6 @@ bool OneDriveForMachineFormat(CliContext &ctx, const std::string &command) {
     return false;
 }
 
-namespace {
-
-// Reports the failed blocks of a read ("read of registers 3010-3020 failed: status 1 (...)"), or, when
-// nothing answered the first block, what to check. Returns true when all four were good.
 bool CheckBlocks(DriveSession &ctx, const ParameterReadResult &result) {
     const auto what = [](int i) {
         const ReadBlock &b = kParameterBlocks[i];
@@ -61,8 +58,6 @@ bool CheckBlocks(DriveSession &ctx, const ParameterReadResult &result) {
         allGood = ctx.Check(result[static_cast<std::size_t>(i)], what(i)) && allGood;
     return allGood;
 }
-
-} // namespace
 
 bool ReadDriveForm(DriveSession &ctx, ParameterForm &form, RegisterWords *words) {
     CliReporter reporter(ctx);
@@ -120,10 +115,10 @@ bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks che
 
 void WarnOfOtherDrive(DriveSession &ctx, const std::string &path, const ParameterFileInfo &info,
                       bool checkSlave) {
-    const bool otherLine = !info.port.empty() && info.port != ctx.port();
-    const bool otherSlave = checkSlave && info.slave && *info.slave != ctx.slave();
-    if (!otherLine && !otherSlave)
+    const FileFromOtherDrive origin = CheckFileOrigin(info, ctx.port(), ctx.slave(), checkSlave);
+    if (!origin)
         return;
+    const bool otherLine = origin.otherLine, otherSlave = origin.otherSlave;
     const std::string slave = otherSlave ? "from slave " + std::to_string(*info.slave) : "";
     const std::string line = otherLine ? "on " + info.port : "";
     const std::string here = std::string(otherSlave ? "from slave " + std::to_string(ctx.slave()) : "") +

@@ -7,6 +7,7 @@
 #include "commission/parameter_file.h"
 #include "drive/operator_reporter.h"
 #include "drive/parameter_fields.h"
+#include "drive/parameter_read.h"
 
 #include <string>
 
@@ -29,6 +30,10 @@ class CliReporter : public Reporter {
 // Whether a data command may run in the chosen --format: a machine format prints one drive's data, so
 // with a list of drives or lines it is refused (exit 2, nothing sent). The text format takes lists.
 bool OneDriveForMachineFormat(CliContext &ctx, const std::string &command);
+
+// Reports the failed blocks of a read ("read of registers 3010-3020 failed: status 1 (...)"), or, when
+// nothing answered the first block, what to check. Returns true when all four were good.
+bool CheckBlocks(DriveSession &ctx, const ParameterReadResult &result);
 
 // Reads the four parameter blocks of the connected drive into form; every failed block is reported
 // ("read of registers 3010-3020 failed: status 1 (...)"). Returns true when all four were good.

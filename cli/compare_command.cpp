@@ -19,21 +19,14 @@ void CompareWith(DriveSession &ctx, const std::string &path, const ParameterForm
     WarnOfOtherDrive(ctx, path, info, !ctx.manySlaves());
     if (!ctx.Connect())
         return;
-    ParameterForm drive;
-    RegisterWords driveWords;
-    const bool good = ReadDriveForm(ctx, drive, &driveWords);
+    CliReporter reporter(ctx);
+    const DriveComparison comparison =
+        CompareDriveWithFile(ctx.target(), reporter, fileForm, info.registers,
+                             ctx.manySlaves() ? ComparedAddress::kDrivesOwn : ComparedAddress::kFiles);
     ctx.Disconnect();
-    if (!good)
+    if (!CheckBlocks(ctx, comparison.blocks))
         return;
-    ParameterForm expected = fileForm;
-    std::optional<RegisterWords> expectedWords = info.registers;
-    if (ctx.manySlaves()) { // each drive of a list keeps its own address, the one it answers at
-        expected.Text(ParameterId::kDeviceAddr) = std::to_string(ctx.slave());
-        if (expectedWords)
-            (*expectedWords)[kParameterBlocks[0].firstRegister] = ctx.slave();
-    }
-    const std::vector<FieldDifference> differences =
-        CompareForms(drive, driveWords, expected, expectedWords ? &*expectedWords : nullptr);
+    const std::vector<FieldDifference> &differences = comparison.differences;
     const std::string count =
         std::to_string(differences.size()) + (differences.size() == 1 ? " field differs" : " fields differ");
     if (IsMachineFormat(ctx.options.format)) {

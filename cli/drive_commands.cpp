@@ -10,6 +10,7 @@
 #include "cli/run_output.h"
 #include "cli/strict_option.h"
 #include "commission/drive_run.h"
+#include "commission/file_origin.h"
 #include "commission/line_turns.h"
 #include "commission/parameter_file.h"
 #include "commission/raw_words.h"
@@ -105,21 +106,15 @@ void RunRead(DriveSession &ctx, const DriveArgs &a) {
         PrintForm(ctx.out(), form);
 }
 
-// Why a save to one drive would move it to another address, or put another drive's parameters into it;
-// empty when neither. The device address is the low byte of what step 1 writes.
-std::string AddressChangeProblem(const SaveValues &values, const ParameterFileInfo &info, int slave) {
-    const int deviceAddr = static_cast<int>(values.values[ParameterId::kDeviceAddr] & 0xFF);
-    if (deviceAddr != slave)
-        return "the file's device address is " + std::to_string(deviceAddr) + " but --slave is " +
-               std::to_string(slave) + ": after a restart the drive would answer at " +
-               std::to_string(deviceAddr) + "; add --change-address to write it";
-    if (info.slave && *info.slave != slave)
-        return "the file was read from slave " + std::to_string(*info.slave) + " but --slave is " +
-               std::to_string(slave) +
-               ": it holds another drive's parameters; add --change-address to write "
-               "them into drive " +
-               std::to_string(slave);
-    return {};
+// Why a save to one drive would move it to another address, or put another drive's parameters into it
+// (commission/file_origin.h), and the option that does it anyway.
+std::string AddressChangeText(const AddressChange &change) {
+    const std::string file = std::to_string(change.fileAddress), slave = std::to_string(change.slave);
+    if (change.kind == AddressChange::Kind::kDeviceAddress)
+        return "the file's device address is " + file + " but --slave is " + slave +
+               ": after a restart the drive would answer at " + file + "; add --change-address to write it";
+    return "the file was read from slave " + file + " but --slave is " + slave +
+           ": it holds another drive's parameters; add --change-address to write them into drive " + slave;
 }
 
 // One save of a checked form to the context's current slave, after a backup unless --no-backup. In a
@@ -135,9 +130,8 @@ void SaveTo(DriveSession &ctx, const ParameterForm &fileForm, const ParameterFil
         values.values[ParameterId::kDeviceAddr] = ctx.slave();
         values.exact[static_cast<std::size_t>(ParameterId::kDeviceAddr)] = true;
     } else if (!a.changeAddress) {
-        const std::string problem = AddressChangeProblem(values, info, ctx.slave());
-        if (!problem.empty()) {
-            ctx.Fail(kExitUsage, problem + "; nothing was sent");
+        if (const AddressChange change = CheckAddressChange(values, info, ctx.slave())) {
+            ctx.Fail(kExitUsage, AddressChangeText(change) + "; nothing was sent");
             return;
         }
     }

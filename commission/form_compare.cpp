@@ -6,6 +6,7 @@
 #include "drive/parameter_save.h"
 #include "modbus/frame_buffer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vexlor {
@@ -101,6 +102,30 @@ std::vector<FieldDifference> CompareForms(const ParameterForm &drive, const Regi
         }
     }
     return out;
+}
+
+DriveComparison CompareDriveWithFile(const DriveTarget &target, Reporter &reporter,
+                                     const ParameterForm &fileForm,
+                                     const std::optional<RegisterWords> &fileWords, ComparedAddress address) {
+    DriveComparison comparison;
+    const ParameterRead read = ReadParameters(target, reporter, SilentFirstBlock::kStop);
+    comparison.blocks = read.blocks;
+    comparison.read =
+        std::all_of(read.blocks.begin(), read.blocks.end(), [](const ExchangeResult &r) { return r.ok(); });
+    if (!comparison.read)
+        return comparison;
+    ParameterForm drive;
+    DecodeWords(read.words, drive);
+    ParameterForm expected = fileForm;
+    std::optional<RegisterWords> expectedWords = fileWords;
+    if (address == ComparedAddress::kDrivesOwn) {
+        expected.Text(ParameterId::kDeviceAddr) = std::to_string(target.slave);
+        if (expectedWords)
+            (*expectedWords)[kParameterBlocks[0].firstRegister] = static_cast<std::uint16_t>(target.slave);
+    }
+    comparison.differences =
+        CompareForms(drive, read.words, expected, expectedWords ? &*expectedWords : nullptr);
+    return comparison;
 }
 
 } // namespace vexlor

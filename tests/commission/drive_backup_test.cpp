@@ -1,6 +1,8 @@
-// The backup of a drive against the simulator: a file only when every block answered, naming its slave
-// and its line; and the parameter file read from disk: size limit, folders, syntax and field problems.
+// The backup and the compare of a drive against the simulator: a file only when every block answered,
+// naming its slave and its line; a compare that holds a list's drives to their own addresses; and the
+// parameter file read from disk: size limit, folders, syntax and field problems.
 #include "commission/drive_backup.h"
+#include "commission/form_compare.h"
 #include "commission/parameter_file.h"
 #include "tests/drive/recording_reporter.h"
 #include "tests/support/cli_process.h"
@@ -49,6 +51,48 @@ TEST_F(DriveBackupTest, WritesNothingWhenABlockDoesNotAnswer) {
     EXPECT_EQ(backup.blocks[0].status, kStatusNoReply);
     EXPECT_TRUE(backup.path.empty());
     EXPECT_TRUE(ListBackups(dir.File("backups")).empty());
+}
+
+// The drive's own backup compared with the drive: equal; one changed field, and an address that only
+// counts for one drive.
+TEST_F(DriveBackupTest, ComparesTheDriveWithAFile) {
+    const DriveBackup backup = BackUpDrive({line, 1}, "COM7", reporter, dir.File("backups"));
+    ASSERT_FALSE(backup.path.empty()) << backup.error;
+    ParameterForm file;
+    ParameterFileInfo info;
+    ASSERT_TRUE(
+        LoadParameterFileText(test::ReadWholeFile(backup.path), ValueChecks::kStructure, file, info).ok());
+
+    DriveComparison same =
+        CompareDriveWithFile({line, 1}, reporter, file, info.registers, ComparedAddress::kFiles);
+    ASSERT_TRUE(same.read);
+    EXPECT_TRUE(same.differences.empty());
+
+    file.Text(ParameterId::kDeviceAddr) = "5";
+    file.Text(ParameterId::kRunRpm) = "61.5";
+    const DriveComparison one =
+        CompareDriveWithFile({line, 1}, reporter, file, info.registers, ComparedAddress::kFiles);
+    ASSERT_EQ(one.differences.size(), 2u);
+    EXPECT_EQ(one.differences[0].field, "deviceAddr");
+    EXPECT_EQ(one.differences[0].driveValue, "1");
+    EXPECT_EQ(one.differences[0].fileValue, "5");
+    EXPECT_EQ(one.differences[1].field, "runRpm");
+    EXPECT_EQ(one.differences[1].fileValue, "61.5");
+
+    const DriveComparison listed =
+        CompareDriveWithFile({line, 1}, reporter, file, info.registers, ComparedAddress::kDrivesOwn);
+    ASSERT_EQ(listed.differences.size(), 1u);
+    EXPECT_EQ(listed.differences[0].field, "runRpm");
+}
+
+TEST_F(DriveBackupTest, CompareOfASilentDriveReadsOneBlockAndComparesNothing) {
+    ASSERT_EQ(sim.Command("silent:count=1").rfind("ok", 0), 0u);
+    const DriveComparison comparison =
+        CompareDriveWithFile({line, 1}, reporter, ParameterForm{}, std::nullopt, ComparedAddress::kFiles);
+    EXPECT_FALSE(comparison.read);
+    EXPECT_EQ(comparison.blocks[0].status, kStatusNoReply);
+    EXPECT_EQ(comparison.blocks[1].status, kStatusNotSent);
+    EXPECT_TRUE(comparison.differences.empty());
 }
 
 TEST(ParameterFileRead, RefusesFoldersMissingAndOversizedFiles) {
