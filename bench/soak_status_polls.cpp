@@ -6,8 +6,8 @@
 //   vexlor_soak [polls] [short probability] [badcrc probability] [seed]
 //   defaults:    100000   0.01                0.01                 1
 #include "bench/bench_support.h"
+#include "common/modbus_crc16.h"
 #include "drive/drive_status.h"
-#include "modbus/crc16.h"
 #include "serial/line_backend.h"
 #include "serial/port_table.h"
 #include "tests/support/sim_process.h"

@@ -1,7 +1,7 @@
 #include "commission/scan_probe.h"
 
+#include "common/modbus_crc16.h"
 #include "drive/parameter_fields.h"
-#include "modbus/crc16.h"
 #include "modbus/register_values.h"
 #include "modbus/requests.h"
 #include "serial/port_table.h"

@@ -2,7 +2,7 @@
 // a buffer of exactly its own length, so a read past either end is caught. Every summary is one line
 // of printable text (a log line must stay one line, whatever the line carried), and its CRC verdict
 // agrees with the CRC the frame carries.
-#include "modbus/crc16.h"
+#include "common/modbus_crc16.h"
 #include "modbus/frame_summary.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "modbus/drive_exception.h"
 
-#include "modbus/crc16.h"
+#include "common/modbus_crc16.h"
 #include "modbus/frame_summary.h"
 #include "modbus/requests.h"
 

@@ -1,6 +1,6 @@
 #include "modbus/exchange.h"
 
-#include "modbus/crc16.h"
+#include "common/modbus_crc16.h"
 #include "modbus/drive_exception.h"
 #include "modbus/requests.h"
 #include "serial/port_table.h"

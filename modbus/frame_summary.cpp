@@ -1,6 +1,6 @@
 #include "modbus/frame_summary.h"
 
-#include "modbus/crc16.h"
+#include "common/modbus_crc16.h"
 #include "modbus/requests.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "modbus/requests.h"
 
-#include "modbus/crc16.h"
+#include "common/modbus_crc16.h"
 
 namespace vexlor {
 namespace {

@@ -1,6 +1,6 @@
 #include "modbus/traffic_tap.h"
 
-#include "modbus/crc16.h"
+#include "common/modbus_crc16.h"
 #include "modbus/frame_summary.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The debug console's transactions against a real pseudo-terminal that plays the drive.
+#include "common/modbus_crc16.h"
 #include "console/console_transactions.h"
-#include "modbus/crc16.h"
 #include "serial/port_table.h"
 #include "tests/support/pty_line_test.h"
 

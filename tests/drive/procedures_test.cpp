@@ -1,10 +1,10 @@
 // The operator procedures against a pseudo-terminal that plays the drive with scripted replies.
 // Pauses are recorded, not slept; the reply time-outs of the line are real.
+#include "common/modbus_crc16.h"
 #include "drive/drive_status.h"
 #include "drive/motion_commands.h"
 #include "drive/parameter_read.h"
 #include "drive/parameter_save.h"
-#include "modbus/crc16.h"
 #include "serial/port_table.h"
 #include "tests/drive/recording_reporter.h"
 #include "tests/support/frames.h"

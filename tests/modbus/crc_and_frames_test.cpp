@@ -1,4 +1,4 @@
-#include "modbus/crc16.h"
+#include "common/modbus_crc16.h"
 #include "modbus/register_values.h"
 #include "modbus/requests.h"
 

@@ -1,6 +1,6 @@
 // The traffic tap: how the calls on the serial seam turn into request, reply and note events, and the
 // --log line of each.
-#include "modbus/crc16.h"
+#include "common/modbus_crc16.h"
 #include "modbus/traffic_tap.h"
 
 #include <gtest/gtest.h>

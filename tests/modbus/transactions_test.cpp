@@ -1,5 +1,5 @@
 // The main window's three transactions against a real pseudo-terminal that plays the drive.
-#include "modbus/crc16.h"
+#include "common/modbus_crc16.h"
 #include "modbus/transactions.h"
 #include "serial/port_table.h"
 #include "tests/support/frames.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Building reply frames in tests (header only, for the suites of both platforms).
 
-#include "modbus/crc16.h"
+#include "common/modbus_crc16.h"
 
 #include <cstdint>
 #include <vector>
