@@ -18,6 +18,13 @@ constexpr const char *kHelpHint = "vexlor-sim --help lists the options";
 constexpr std::size_t kHelpWidth = 100;
 constexpr std::size_t kOptionColumn = 24;
 
+// text without the blanks around it.
+std::string Trimmed(const std::string &text) {
+    const auto first = text.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string()
+                                      : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 // The whole text is decimal digits and the number lies in [min, max].
 std::optional<std::uint64_t> WholeNumber(const std::string &text, std::uint64_t min, std::uint64_t max) {
     if (text.empty() || text.size() > 20 ||
@@ -312,13 +319,12 @@ std::optional<std::vector<int>> ParseSlaveList(const std::string &text, std::str
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(',', start);
-        std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        const auto first = item.find_first_not_of(" \t");
-        item = first == std::string::npos ? std::string()
-                                          : item.substr(first, item.find_last_not_of(" \t") - first + 1);
+        const std::string item =
+            Trimmed(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         const std::size_t dash = item.find('-', 1);
-        const auto low = WholeNumber(item.substr(0, dash), 1, 247);
-        const auto high = dash == std::string::npos ? low : WholeNumber(item.substr(dash + 1), 1, 247);
+        const auto low = WholeNumber(Trimmed(item.substr(0, dash)), 1, 247);
+        const auto high =
+            dash == std::string::npos ? low : WholeNumber(Trimmed(item.substr(dash + 1)), 1, 247);
         if (!low || !high) {
             error = item.empty() ? "an empty item"
                                  : "'" + item + "' is not " +

@@ -165,7 +165,7 @@ TEST(SimCommandLine, AFaultForAnAddressOffTheLineIsBadUsage) {
 
 TEST(SimCommandLine, ValuesInBothFormsAndAListInItsOrder) {
     const CommandLine line =
-        ParseCommandLine({"--slave= 7, 1-3 ,9", "--baud", "19200", "--zero-switch", "-250.5", "--fault",
+        ParseCommandLine({"--slave= 7, 1 - 3 ,9", "--baud", "19200", "--zero-switch", "-250.5", "--fault",
                           "silent:slave=2", "--fault=late=5", "--seed", "0"});
     ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
     EXPECT_EQ(line.options.slaves, (std::vector<int>{7, 1, 2, 3, 9}));
