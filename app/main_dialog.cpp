@@ -37,6 +37,7 @@ CMyVexlorToolDlg::CMyVexlorToolDlg() : ui::Dialog(MainDialogTemplate()) {
     // Stop is taken at any time: F12 anywhere in the window, and while the drive's work holds the thread.
     SetFunctionKey(12, kIdStop);
     SetLiveWhileBusy(kIdStop);
+    SetUpParameterFileKeys();
 }
 
 CMyVexlorToolDlg::~CMyVexlorToolDlg() {

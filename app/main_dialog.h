@@ -8,11 +8,13 @@
 // work), main_dialog_polling.cpp (the status poll of timer 3041), main_dialog_form.cpp (the form in and
 // out of the controls) and main_dialog_menu.cpp (the context menu and the windows it opens).
 
+#include "app/compare_window.h"
 #include "app/debug_console_dialog.h"
 #include "app/ports_window.h"
 #include "app/traffic_window.h"
 #include "app/trend_window.h"
 #include "drive/drive_target.h"
+#include "drive/parameter_read.h"
 #include "drive/register_words.h"
 #include "modbus/transactions.h"
 #include "ui/dialog.h"
@@ -69,9 +71,22 @@ class CMyVexlorToolDlg : public ui::Dialog {
     void OnBnClickedSendModbusCmd();
 
     // The context menu (main_dialog_menu.cpp) and what it opens. Commands of its items:
-    enum MenuCommand { kMenuLanguage = 1, kMenuTrend, kMenuTraffic, kMenuPorts, kMenuAbout };
+    enum MenuCommand { kMenuLanguage = 1, kMenuTrend, kMenuTraffic, kMenuPorts, kMenuAbout, kMenuSaveFile, kMenuLoadFile,
+                       kMenuCompareFile, kMenuCompareDrive };
     void OnSwitchLanguage(); // shows the other language and keeps the choice in config.ini
     void OnAbout();
+
+    // Parameter files in the shell's format (parameter_file_actions.cpp), Ctrl+S and Ctrl+O and the
+    // context menu: the form as it stands into a file (with the raw words of the last read), and a
+    // file into the form (nothing is sent).
+    void OnSaveParametersToFile();
+    void OnLoadParametersFromFile();
+    // Comparisons of the form with a file or the drive (main_dialog_compare.cpp), in the compare window.
+    void OnCompareWithFile();
+    void OnCompareWithDrive();
+    // The drive's parameters as a read finds them, as the drive's work; the form is left alone.
+    ParameterRead ReadDriveAsItIs();
+    CCompareWnd m_wndCompare;
 
     // The drive's work holds the window thread (a read, a save, a default load, a motion command; see
     // main_dialog_drive.cpp). While it runs the window is busy: its input is dropped, except for Stop
@@ -123,6 +138,7 @@ class CMyVexlorToolDlg : public ui::Dialog {
 
   private:
     void DoDataExchange();
+    void SetUpParameterFileKeys(); // Ctrl+S and Ctrl+O
     void ApplyDisplayLanguage(); // the language config.ini names
     void FillPortList();
     void FillBaudList();

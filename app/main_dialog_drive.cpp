@@ -242,6 +242,14 @@ void CMyVexlorToolDlg::OnBnClickedReadParams() {
     SetTimer(kStatusTimerId, kStatusTimerPeriodMs); // the polling period starts anew
 }
 
+// The drive's parameters as a read finds them, for a comparison or a backup: the form is left alone.
+ParameterRead CMyVexlorToolDlg::ReadDriveAsItIs() {
+    const DriveWork work(*this);
+    const ui::BusyCursor busy;
+    WorkReporter reporter(*this);
+    return ReadParameters(MakeDriveTarget(), reporter);
+}
+
 // Button 1019 "保存参数": writes the form to the drive, which stores it in its flash.
 void CMyVexlorToolDlg::OnBnClickedSaveParams() {
     const KeyboardFocus focus(*this);

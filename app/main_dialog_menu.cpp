@@ -4,6 +4,7 @@
 #include "app/about_text.h"
 #include "app/display_language.h"
 #include "app/main_dialog.h"
+#include "app/parameter_file_actions.h"
 #include "ui/message_box.h"
 #include "ui/popup_menu.h"
 
@@ -21,6 +22,10 @@ void CMyVexlorToolDlg::OnContextMenu(int screenX, int screenY) {
         {kMenuTrend, "运行曲线(&T)…"},
         {kMenuTraffic, "通信监视(&R)…"},
         {kMenuPorts, "端口(&P)…"},
+        {kMenuSaveFile, kSaveParametersToFileText},
+        {kMenuLoadFile, kLoadParametersFromFileText},
+        {kMenuCompareFile, kCompareWithFileText},
+        {kMenuCompareDrive, kCompareWithDriveText},
         {kMenuAbout, "关于(&A)…"},
     };
     switch (ui::TrackPopupMenu(*this, items, screenX, screenY)) {
@@ -35,6 +40,18 @@ void CMyVexlorToolDlg::OnContextMenu(int screenX, int screenY) {
         break;
     case kMenuPorts:
         m_wndPorts.Open();
+        break;
+    case kMenuSaveFile:
+        OnSaveParametersToFile();
+        break;
+    case kMenuLoadFile:
+        OnLoadParametersFromFile();
+        break;
+    case kMenuCompareFile:
+        OnCompareWithFile();
+        break;
+    case kMenuCompareDrive:
+        OnCompareWithDrive();
         break;
     case kMenuAbout:
         OnAbout();
@@ -53,6 +70,7 @@ void CMyVexlorToolDlg::OnSwitchLanguage() {
     m_wndTrend.RefreshLanguage();
     m_wndTraffic.RefreshLanguage();
     m_wndPorts.RefreshLanguage();
+    m_wndCompare.RefreshLanguage();
 }
 
 void CMyVexlorToolDlg::OnAbout() {

@@ -160,6 +160,31 @@ constexpr WindowTextRow kRows[] = {
     {"不存在, 链接", "missing, link"},
     {"非串口, 链接", "no-tty, link"},
     {"端口链接: {1}", "Port links: {1}"},
+
+    // ---- Parameter files, compare and backups of the main window ----
+    {"保存参数到文件...", "Save parameters to file..."},
+    {"从文件载入参数...", "Load parameters from file..."},
+    {"保存参数到文件", "Save parameters to file"},
+    {"从文件载入参数", "Load parameters from file"},
+    {"参数文件 (*.json)", "Parameter files (*.json)"},
+    {"参数文件未载入, 表单未改变:\n{1}", "The parameter file was not loaded; the form is unchanged:\n{1}"},
+    {"表单不能保存为参数文件:\n{1}", "The form cannot be saved as a parameter file:\n{1}"},
+    {"与文件比较...", "Compare with file..."},
+    {"参数文件不能比较:\n{1}", "The parameter file cannot be compared:\n{1}"},
+    {"与驱动器比较", "Compare with drive"},
+    {"比较", "Compare"},
+    {"参数", "Field"},
+    {"窗口", "Window"},
+    {"文件", "File"},
+    {"驱动器", "Drive"},
+    {"文件: {1}", "File: {1}"},
+    {"驱动器, 从站 {1}", "Drive, slave {1}"},
+    {"没有不同", "no differences"},
+    {"1 处不同", "1 difference"},
+    {"{1} 处不同", "{1} differences"},
+    {"UP开关触发电平", "UP switch level"},
+    {"DW开关触发电平", "DW switch level"},
+    {"零位开关触发电平", "Zero switch level"},
 };
 
 // A row's text cut at its markers: the literal pieces, and the marker number after each piece but the last.

@@ -135,16 +135,13 @@ void EightDrives(const vexlor::test::ScratchDir &dir) {
     slowList.push_back("--slow-drain");
     const Run slow = RunCtl(slowList, dir);
     const Run fast = RunCtl(list, dir);
-    const Run one = RunCtl({"--port", peer.devicePath(), "--slave", "1", "save", dir.File("drive.json")}, dir);
-    const double wireMs = 8 * WireMicros(kSaveWireBytes + kBackupWireBytes, kBaud) / 1000.0;
+    const double describedMs =
+        8 * (WireMicros(kSaveWireBytes + kBackupWireBytes, kBaud) / 1000.0 + kPausesMs);
     std::printf("3. eight drives in a list (--slave 1-8, backups included, 9600 bit/s wire delays):\n");
     std::printf("   before %7.0f ms, after %7.0f ms (ratio %.2f), exit %d / %d\n", slow.ms, fast.ms,
                 fast.ms / slow.ms, slow.exitCode, fast.exitCode);
-    // The drives share the line (one is served while another pauses): the floor is the wire time of all
-    // eight, and the goal at most twice one drive's save.
-    std::printf("   one drive (--slave 1) %.0f ms: the list takes %.2f times one drive (goal <= 2); the wire "
-                "time of the eight, %.0f ms, is %.0f %% of the list\n",
-                one.ms, fast.ms / one.ms, wireMs, 100.0 * wireMs / fast.ms);
+    std::printf("   wire time + pauses %.0f ms: %.0f %% of the list before, %.0f %% after\n", describedMs,
+                100.0 * describedMs / slow.ms, 100.0 * describedMs / fast.ms);
 }
 
 } // namespace

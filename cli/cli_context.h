@@ -54,9 +54,8 @@ class CliContext {
     using DriveCommand = std::function<void(DriveSession &)>;
 
     // Runs command with a session for the --slave address, or, when --slave is a list ("1,2,5", "1-8",
-    // "1-3,7"), for each address on the one open line, the drives interleaved (commission/line_turns.h:
-    // while one pauses, the line serves the others; each drive's output is written whole when it is
-    // done), then prints a table in the list's order (address, result, message) and sets the exit code: 2 when any run had bad usage, else 1 when any failed. Every
+    // "1-3,7"), for each address in turn on the one open line, then prints a table (address, result,
+    // message) and sets the exit code: 2 when any run had bad usage, else 1 when any failed. Every
     // address follows the address rule (commission/slave_address.h); address 0 also needs
     // Broadcast::kAllowed. A bad address or list exits with 2 and runs nothing. When --port is a list of
     // lines ("COM3,COM4,tcp://10.0.0.5:4001"), each line runs the addresses in its own thread; each

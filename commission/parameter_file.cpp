@@ -394,12 +394,14 @@ bool ReadParameterFileText(std::istream &in, const std::string &name, std::strin
 }
 
 bool ReadParameterFileText(const std::string &path, std::string &text, std::string &error) {
+    // A UTF-8 path names the same file on every platform (the window's file dialogs give UTF-8).
+    const std::filesystem::path at = std::filesystem::u8path(path);
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    if (std::filesystem::is_directory(at, ec)) {
         error = "'" + path + "' is a folder, not a parameter file";
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(at, std::ios::binary);
     if (!file) {
         error = "cannot read '" + path + "': " + std::strerror(errno);
         return false;

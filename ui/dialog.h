@@ -128,6 +128,9 @@ class Dialog {
     // A function key (1..24) pressed anywhere in the window sends the command of controlId, as a click
     // would; no control of that ID need exist (the message table's entry is what counts).
     void SetFunctionKey(int number, int controlId);
+    // Ctrl and a letter ('A'..'Z', without Shift or Alt) pressed anywhere in the window sends the command
+    // of controlId the same way. The letters the edit boxes use themselves (C, V, X, A, Z) are best left.
+    void SetControlKey(char letter, int controlId);
 
     // Timers with numeric IDs; SetTimer on a running ID restarts it with the new period. SetTimer
     // returns false when the window does not exist; KillTimer returns false for a timer not running.

@@ -32,6 +32,13 @@ int DialogState::FunctionKeyCommand(int number) const {
     return it == functionKeys.end() ? 0 : it->second;
 }
 
+int DialogState::ControlKeyCommand(char letter) const {
+    if (letter >= 'a' && letter <= 'z')
+        letter = static_cast<char>(letter - 'a' + 'A');
+    const auto it = controlKeys.find(letter);
+    return it == controlKeys.end() ? 0 : it->second;
+}
+
 void Dialog::SetBusy(bool busy) {
     StateOf(*this).busy = busy;
 }

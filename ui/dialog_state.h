@@ -40,9 +40,12 @@ struct DialogState {
     bool busy = false;                      // see Dialog::SetBusy
     std::set<int> liveWhileBusy;
     std::map<int, int> functionKeys; // key number (1..24) -> control ID of its command
+    std::map<char, int> controlKeys; // letter ('A'..'Z') of Ctrl+letter -> control ID of its command
 
     // The control ID whose command a function key sends, or 0.
     int FunctionKeyCommand(int number) const;
+    // The control ID whose command Ctrl and the letter (either case) send, or 0.
+    int ControlKeyCommand(char letter) const;
 
     // Routes a control notification through the message table, else to the default command handling
     // (kIdOk calls OnOK, kIdCancel OnCancel). Nothing while the window goes or when it does not exist,

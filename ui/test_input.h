@@ -22,6 +22,12 @@ void Choose(Dialog &dialog, int id, int index);
 void Focus(Dialog &dialog, int id);
 // Presses a key on the control that has the focus (id 0) or on the given control.
 void Press(Dialog &dialog, Key key, int id = 0);
+// Presses Ctrl and a letter ('A'..'Z') on the control that has the focus (id 0) or on the given control.
+void PressControlKey(Dialog &dialog, char letter, int id = 0);
+// Answers the next file dialog of the platform (ui/file_dialog.h) as an operator would: once it shows,
+// typed goes, key by key, to whatever control has its keyboard focus, then Return. Gives up after
+// timeoutMs without a file dialog.
+void TypeIntoNextFileDialog(const std::string &typed, int timeoutMs = 10000);
 // Clicks the window's close box.
 void CloseBox(Dialog &dialog);
 // Lets the mouse rest on the control; returns the tool tip shown, or nothing when none appears.

@@ -112,6 +112,10 @@ void Dialog::SetFunctionKey(int number, int controlId) {
     impl_->functionKeys[number] = controlId;
 }
 
+void Dialog::SetControlKey(char letter, int controlId) {
+    impl_->controlKeys[letter] = controlId;
+}
+
 bool Dialog::Create() {
     if (!BuildWindow())
         return false;

@@ -89,6 +89,12 @@ bool DialogWindow::HandleKey(QKeyEvent *key) {
             return true;
         }
     }
+    if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z && key->modifiers() == Qt::ControlModifier) {
+        if (const int id = dialog_.impl().ControlKeyCommand(static_cast<char>('A' + key->key() - Qt::Key_A))) {
+            dialog_.impl().Command(id);
+            return true;
+        }
+    }
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -114,9 +120,13 @@ bool DialogWindow::eventFilter(QObject *watched, QEvent *event) {
             return true;
         break;
     case QEvent::ShortcutOverride: {
-        // Keep Enter and Escape for the dialog rather than for the control's own shortcuts.
-        const int k = static_cast<QKeyEvent *>(event)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) {
+        // Keep Enter, Escape and the dialog's Ctrl keys for the dialog rather than for the control's own
+        // shortcuts.
+        const auto *press = static_cast<QKeyEvent *>(event);
+        const int k = press->key();
+        const bool controlKey = k >= Qt::Key_A && k <= Qt::Key_Z && press->modifiers() == Qt::ControlModifier &&
+                                impl.ControlKeyCommand(static_cast<char>('A' + k - Qt::Key_A)) != 0;
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || controlKey) {
             event->accept();
             return true;
         }

@@ -3,21 +3,46 @@
 #include "ui/qt/dialog_impl.h"
 #include "ui/qt/dialog_window.h"
 #include "ui/qt/text.h"
+#include "ui/shown_text.h"
 
+#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
+#include <QLineEdit>
+#include <QTimer>
 
 namespace vexlor::ui {
 
-std::optional<std::string> ShowSaveFileDialog(const Dialog &owner, const SaveFileRequest &request) {
-    QString path =
-        QFileDialog::getSaveFileName(owner.impl().window, qt::ToQt(request.title),
-                                     qt::ToQt(request.suggestedName), qt::ToQt(request.filterName));
-    if (path.isEmpty())
+namespace {
+
+std::optional<std::string> RunFileDialog(const Dialog &owner, const SaveFileRequest &request, bool save) {
+    QString start = qt::ToQt(request.folder);
+    if (save && !request.suggestedName.empty())
+        start = start.isEmpty() ? qt::ToQt(request.suggestedName)
+                                : QDir(start).filePath(qt::ToQt(request.suggestedName));
+    QFileDialog dialog(owner.impl().window, qt::ToQt(ShownText(request.title)), start,
+                       qt::ToQt(ShownText(request.filterName)));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.extension.empty())
+        dialog.setDefaultSuffix(qt::ToQt(request.extension)); // added when the typed name has none
+    // The file-name field takes the keyboard, so a typed path and Return is taken at once.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setFocus(Qt::OtherFocusReason);
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    if (!request.extension.empty() && QFileInfo(path).suffix().isEmpty())
-        path += "." + qt::ToQt(request.extension);
-    return qt::FromQt(path);
+    return qt::FromQt(dialog.selectedFiles().first());
+}
+
+} // namespace
+
+std::optional<std::string> ShowSaveFileDialog(const Dialog &owner, const SaveFileRequest &request) {
+    return RunFileDialog(owner, request, true);
+}
+
+std::optional<std::string> ShowOpenFileDialog(const Dialog &owner, const SaveFileRequest &request) {
+    return RunFileDialog(owner, request, false);
 }
 
 } // namespace vexlor::ui

@@ -12,6 +12,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHelpEvent>
@@ -118,6 +124,85 @@ void Press(Dialog &dialog, Key key, int id) {
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
     QApplication::sendEvent(target, &release);
+}
+
+void PressControlKey(Dialog &dialog, char letter, int id) {
+    if (id != 0)
+        Focus(dialog, id);
+    else
+        Activate(dialog);
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        target = dialog.impl().window;
+    if (!target)
+        return;
+    const int code = Qt::Key_A + (letter - 'A');
+    const QString text(QChar(letter - 'A' + 1)); // the control character the platform sends along
+    QKeyEvent over(QEvent::ShortcutOverride, code, Qt::ControlModifier, text);
+    QApplication::sendEvent(target, &over);
+    QKeyEvent press(QEvent::KeyPress, code, Qt::ControlModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::ControlModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// Whether the file dialog's default button (Save or Open) takes Return: the dialog enables it once it
+// has looked at the typed name, which its file model does in the background.
+bool DefaultButtonEnabled(const QFileDialog &dialog) {
+    for (const QPushButton *button : dialog.findChildren<QPushButton *>())
+        if (button->isDefault())
+            return button->isEnabled();
+    return true;
+}
+
+void SendReturn(QWidget *target) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(target, &release);
+}
+
+void TypeIntoNextFileDialog(const std::string &typed, int timeoutMs) {
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    const QDeadlineTimer deadline(timeoutMs);
+    auto typedYet = std::make_shared<QPointer<QWidget>>();
+    auto shown = std::make_shared<QDeadlineTimer>(QDeadlineTimer::Forever);
+    QObject::connect(timer, &QTimer::timeout, [timer, deadline, typedYet, shown, text = ToQt(typed)] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || deadline.hasExpired()) {
+            if (deadline.hasExpired() || *typedYet) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        // An operator starts typing a moment after the dialog shows, when it has looked at its folder.
+        if (shown->isForever())
+            *shown = QDeadlineTimer(300);
+        if (!shown->hasExpired())
+            return;
+        if (!*typedYet) {
+            // The dialog's own focus, as the keyboard finds it.
+            QWidget *target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+            for (const QChar c : text) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(target, &press);
+                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(target, &release);
+            }
+            *typedYet = target;
+            return;
+        }
+        // Return once the dialog takes it, as an operator who waits for the button.
+        if (!DefaultButtonEnabled(*dialog))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (*typedYet)
+            SendReturn(*typedYet);
+    });
+    timer->start();
 }
 
 void CloseBox(Dialog &dialog) {

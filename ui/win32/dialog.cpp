@@ -111,6 +111,11 @@ void Dialog::SetFunctionKey(int number, int controlId) {
     win32::InstallFunctionKeyHook();
 }
 
+void Dialog::SetControlKey(char letter, int controlId) {
+    impl_->controlKeys[letter] = controlId;
+    win32::InstallFunctionKeyHook();
+}
+
 // ---- Timers, icon -----------------------------------------------------------------------------------
 
 bool Dialog::SetTimer(int timerId, int periodMs) {

@@ -50,6 +50,7 @@ std::vector<HWND> g_dialogs;
 
 // A function key of a dialog, posted to it by the message hook below.
 constexpr UINT kFunctionKeyMessage = WM_APP + 0x52;
+constexpr UINT kControlKeyMessage = WM_APP + 0x53;
 HHOOK g_keyHook = nullptr;
 
 Dialog::Impl *ImplOf(HWND hwnd) {
@@ -93,17 +94,22 @@ void LayOut(HWND hwnd, Dialog::Impl &impl) {
 }
 
 // Key presses go to the focused control, past the dialog: every message loop of the thread passes the
-// messages it takes through this hook, which turns a function key of a layer dialog into that dialog's
-// command (and the key press into nothing).
+// messages it takes through this hook, which turns a function key or a Ctrl key of a layer dialog into
+// that dialog's command (and the key press into nothing).
 LRESULT CALLBACK FunctionKeyHook(int code, WPARAM wParam, LPARAM lParam) {
     auto *msg = reinterpret_cast<MSG *>(lParam);
-    if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_KEYDOWN && msg->wParam >= VK_F1 &&
-        msg->wParam <= VK_F24 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0) {
-        HWND root = msg->hwnd ? GetAncestor(msg->hwnd, GA_ROOT) : nullptr;
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_KEYDOWN && GetKeyState(VK_SHIFT) >= 0 &&
+        GetKeyState(VK_MENU) >= 0) {
+        const bool control = GetKeyState(VK_CONTROL) < 0;
+        const bool function = !control && msg->wParam >= VK_F1 && msg->wParam <= VK_F24;
+        const bool letter = control && msg->wParam >= 'A' && msg->wParam <= 'Z';
+        HWND root = (function || letter) && msg->hwnd ? GetAncestor(msg->hwnd, GA_ROOT) : nullptr;
         Dialog::Impl *impl = root && IsLayerDialog(root) ? ImplOf(root) : nullptr;
-        const int number = static_cast<int>(msg->wParam - VK_F1) + 1;
-        if (impl && impl->FunctionKeyCommand(number) != 0) {
-            PostMessageW(root, kFunctionKeyMessage, static_cast<WPARAM>(number), 0);
+        if (impl && function && impl->FunctionKeyCommand(static_cast<int>(msg->wParam - VK_F1) + 1) != 0) {
+            PostMessageW(root, kFunctionKeyMessage, static_cast<WPARAM>(msg->wParam - VK_F1 + 1), 0);
+            msg->message = WM_NULL;
+        } else if (impl && letter && impl->ControlKeyCommand(static_cast<char>(msg->wParam)) != 0) {
+            PostMessageW(root, kControlKeyMessage, msg->wParam, 0);
             msg->message = WM_NULL;
         }
     }
@@ -159,6 +165,10 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return TRUE;
     case kFunctionKeyMessage:
         if (const int id = impl->FunctionKeyCommand(static_cast<int>(wParam)))
+            impl->Dispatch(id, Event::Click);
+        return TRUE;
+    case kControlKeyMessage:
+        if (const int id = impl->ControlKeyCommand(static_cast<char>(wParam)))
             impl->Dispatch(id, Event::Click);
         return TRUE;
     case WM_TIMER: {

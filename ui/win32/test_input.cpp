@@ -145,6 +145,92 @@ void Press(Dialog &dialog, Key key, int id) {
     SendKey(dialogWindow, target, vk);
 }
 
+void PressControlKey(Dialog &dialog, char letter, int id) {
+    if (id != 0)
+        Focus(dialog, id);
+    else
+        Activate(dialog);
+    HWND dialogWindow = dialog.impl().hwnd;
+    if (!dialogWindow)
+        return;
+    HWND target = GetFocus();
+    if (!target || (target != dialogWindow && !IsChild(dialogWindow, target)))
+        target = dialogWindow;
+    // The key takes the message loop's way (the layer's message hook sees it there) with Ctrl held in
+    // the thread's key state, as the keyboard leaves it.
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const BYTE control = keys[VK_CONTROL];
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    const UINT vk = static_cast<UINT>(letter);
+    const UINT scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+    const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
+    PostMessageW(target, WM_KEYDOWN, vk, down);
+    PostMessageW(target, WM_KEYUP, vk, down | (1LL << 30) | (1LL << 31));
+    MSG msg{};
+    // Only the two key messages are taken here: the command they post is handled by the loop afterwards.
+    while (PeekMessageW(&msg, target, WM_KEYDOWN, WM_KEYUP, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    keys[VK_CONTROL] = control;
+    SetKeyboardState(keys);
+    ProcessWaitingEvents();
+}
+
+namespace {
+
+struct FileDialogAnswer {
+    std::wstring typed;
+    ULONGLONG deadline = 0;
+    UINT_PTR timer = 0;
+};
+FileDialogAnswer g_answer;
+
+// A shown window of the thread that is a platform dialog (class #32770) and none of the layer's.
+BOOL CALLBACK FindPlatformDialog(HWND hwnd, LPARAM found) {
+    wchar_t name[16] = {};
+    GetClassNameW(hwnd, name, 16);
+    if (IsWindowVisible(hwnd) && std::wstring(name) == L"#32770" && !win32::IsLayerDialog(hwnd)) {
+        *reinterpret_cast<HWND *>(found) = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK AnswerFileDialog(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindPlatformDialog, reinterpret_cast<LPARAM>(&dialog));
+    HWND focus = GetFocus();
+    if (!dialog || !focus || (focus != dialog && !IsChild(dialog, focus))) {
+        if (GetTickCount64() > g_answer.deadline) {
+            KillTimer(nullptr, g_answer.timer);
+            g_answer.timer = 0;
+        }
+        return;
+    }
+    KillTimer(nullptr, g_answer.timer);
+    g_answer.timer = 0;
+    for (const wchar_t c : g_answer.typed)
+        SendMessageW(focus, WM_CHAR, c, 1);
+    // Return through the dialog's own loop, as the keyboard delivers it.
+    const UINT scan = MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC);
+    const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
+    PostMessageW(focus, WM_KEYDOWN, VK_RETURN, down);
+    PostMessageW(focus, WM_KEYUP, VK_RETURN, down | (1LL << 30) | (1LL << 31));
+}
+
+} // namespace
+
+void TypeIntoNextFileDialog(const std::string &typed, int timeoutMs) {
+    if (g_answer.timer)
+        KillTimer(nullptr, g_answer.timer);
+    g_answer.typed = Widen(typed);
+    g_answer.deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
+    g_answer.timer = SetTimer(nullptr, 0, 50, AnswerFileDialog);
+}
+
 void CloseBox(Dialog &dialog) {
     if (HWND hwnd = dialog.impl().hwnd)
         SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
