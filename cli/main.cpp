@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -43,14 +44,94 @@ constexpr const char *kProgramFooter =
     "Run 'vexlorctl help COMMAND' for a command's options, 'man vexlorctl' for the manual.\n";
 
 // The global options are taken after a command's name too, and each command's --help lists them.
-void AddGlobalOptionsToCommands(CLI::App &parent, GlobalOptions &options) {
-    for (CLI::App *cmd : parent.get_subcommands({})) {
-        if (cmd->get_name() == "help")
-            continue;
-        AddGlobalOptions(*cmd, options,
-                         cmd->get_name() == "scan" ? GlobalOptionSet::kScan : GlobalOptionSet::kAll);
-        AddGlobalOptionsToCommands(*cmd, options);
+void AddGlobalOptionsTo(CLI::App &cmd, GlobalOptions &options) {
+    AddGlobalOptions(cmd, options, cmd.get_name() == "scan" ? GlobalOptionSet::kScan : GlobalOptionSet::kAll);
+}
+
+// The first word from first on that is no option of parent nor an option's value (words.size() when
+// there is none, or "--" comes first).
+std::size_t NextWord(const CLI::App &parent, const std::vector<std::string> &words, std::size_t first) {
+    for (; first < words.size(); ++first) {
+        const std::string &word = words[first];
+        if (word == "--")
+            return words.size();
+        if (word.size() < 2 || word[0] != '-')
+            return first;
+        const CLI::Option *option = parent.get_option_no_throw(word);
+        if (option && option->get_items_expected_max() > 0) // its value is the next word
+            ++first;
+        // "--port=X", "-s2", "-qv" and unknown options carry no separate value
     }
+    return words.size();
+}
+
+// The command under parent that words name from first on, or nullptr; first moves past its name.
+CLI::App *CommandIn(CLI::App &parent, const std::vector<std::string> &words, std::size_t &first) {
+    first = NextWord(parent, words, first);
+    if (first >= words.size())
+        return nullptr;
+    for (CLI::App *cmd : parent.get_subcommands({}))
+        if (cmd->check_name(words[first])) {
+            ++first;
+            return cmd;
+        }
+    return nullptr;
+}
+
+// The commands of each group, in the order of the program's help. A run builds the parsers of its own
+// command's group only; a command line that names none of these (help, a typo, --help alone) builds
+// them all, so that the help lists every command and a mistyped word is named with the nearest one.
+struct CommandGroup {
+    std::vector<std::string> names;
+    void (*add)(CLI::App &, CliContext &, CliArguments &);
+};
+
+const std::vector<CommandGroup> &CommandGroups() {
+    static const std::vector<CommandGroup> groups{
+        {{"ports"}, [](CLI::App &app, CliContext &ctx, CliArguments &) { AddPortsCommand(app, ctx); }},
+        {{"raw"}, [](CLI::App &app, CliContext &ctx, CliArguments &a) { AddRawCommands(app, ctx, a.raw); }},
+        {{"hex2float", "float2hex"},
+         [](CLI::App &app, CliContext &ctx, CliArguments &a) { AddConverterCommands(app, ctx, a.converter); }},
+        {{"read", "save", "defaults", "home", "stop", "position", "forward", "reverse", "speed", "status"},
+         [](CLI::App &app, CliContext &ctx, CliArguments &a) { AddDriveCommands(app, ctx, a.drive); }},
+        {{"compare"}, [](CLI::App &app, CliContext &ctx, CliArguments &a) { AddCompareCommand(app, ctx, a.compare); }},
+        {{"scan"}, [](CLI::App &app, CliContext &ctx, CliArguments &a) { AddScanCommand(app, ctx, a.scan); }},
+        {{"readdress"},
+         [](CLI::App &app, CliContext &ctx, CliArguments &a) { AddReaddressCommand(app, ctx, a.readdress); }},
+    };
+    return groups;
+}
+
+void AddCommands(CLI::App &app, CliContext &ctx, CliArguments &args, const std::vector<std::string> &words) {
+    const std::size_t at = NextWord(app, words, 0);
+    const CommandGroup *chosen = nullptr;
+    for (const CommandGroup &group : CommandGroups())
+        if (at < words.size() && std::find(group.names.begin(), group.names.end(), words[at]) != group.names.end())
+            chosen = &group;
+    for (const CommandGroup &group : CommandGroups())
+        if (!chosen || chosen == &group)
+            group.add(app, ctx, args);
+}
+
+// Only the commands that words name ("raw", then "read") get the global options: a run parses one
+// command, and giving every command its fourteen options was most of what a one-shot run cost. help
+// shows the options of any command, so with help every command gets them.
+void AddGlobalOptionsToChosen(CLI::App &app, GlobalOptions &options, const std::vector<std::string> &words) {
+    std::size_t next = 0;
+    CLI::App *cmd = CommandIn(app, words, next);
+    if (cmd && cmd->get_name() == "help") {
+        std::vector<CLI::App *> all = app.get_subcommands({});
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (all[i]->get_name() == "help")
+                continue;
+            AddGlobalOptionsTo(*all[i], options);
+            for (CLI::App *sub : all[i]->get_subcommands({}))
+                all.push_back(sub);
+        }
+        return;
+    }
+    for (; cmd; cmd = CommandIn(*cmd, words, next))
+        AddGlobalOptionsTo(*cmd, options);
 }
 
 // Only the raw requests repeat; any other command refuses --repeat, wherever it stands.
@@ -102,6 +183,14 @@ std::string FailureMessage(const CLI::App *app, const CLI::Error &e) {
 } // namespace
 
 int main(int argc, char **argv) {
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    if (words.size() == 1 && (words[0] == "-V" || words[0] == "--version")) { // before any parser is built
+        std::cout << "vexlorctl " << vexlor::kVersionText << std::endl;
+        if (std::cout)
+            return kExitOk;
+        std::cerr << "vexlorctl: standard output could not be written\n";
+        return kExitDriveFailed;
+    }
     UseUtf8ConsoleOutput();
     CliArguments args;
     CliContext ctx(args.global);
@@ -113,14 +202,8 @@ int main(int argc, char **argv) {
     app.require_subcommand(1);
     AddGlobalOptions(app, args.global, GlobalOptionSet::kAll);
     AddHelpCommand(app, ctx, helpPath);
-    AddPortsCommand(app, ctx);
-    AddRawCommands(app, ctx, args.raw);
-    AddConverterCommands(app, ctx, args.converter);
-    AddDriveCommands(app, ctx, args.drive);
-    AddCompareCommand(app, ctx, args.compare);
-    AddScanCommand(app, ctx, args.scan);
-    AddReaddressCommand(app, ctx, args.readdress);
-    AddGlobalOptionsToCommands(app, args.global);
+    AddCommands(app, ctx, args, words);
+    AddGlobalOptionsToChosen(app, args.global, words);
     app.footer(kProgramFooter);
     app.parse_complete_callback([&app, &args] {
         RefuseRepeatOutsideRaw(app, args.global);
@@ -129,7 +212,6 @@ int main(int argc, char **argv) {
         SetMachineFormat(IsMachineFormat(args.global.format));
     });
 
-    const std::vector<std::string> words(argv + 1, argv + argc);
     if (words.empty()) {
         std::cerr << "vexlorctl: no command given\n"
                   << "Usage: vexlorctl [OPTIONS] SUBCOMMAND [ARGUMENTS]\n"
