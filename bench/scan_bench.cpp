@@ -8,7 +8,6 @@
 //   vexlor_bench_scan          (about 45 s)
 #include "bench/bench_support.h"
 #include "commission/scan_probe.h"
-#include "commission/scan_timing.h"
 #include "modbus/requests.h"
 #include "serial/port_table.h"
 #include "tests/support/scratch_dir.h"

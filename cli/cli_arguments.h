@@ -57,7 +57,7 @@ struct RawArgs {
 struct ScanArgs {
     std::string bauds;
     std::string slaves;
-    int timeoutMs = 0; // 0: follows from the rate (see scan_timing.h)
+    int timeoutMs = 0; // 0: follows from the rate (see commission/scan_probe.h)
 };
 
 // compare FILE.

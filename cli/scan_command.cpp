@@ -8,7 +8,6 @@
 #include "cli/strict_option.h"
 #include "commission/drive_run.h"
 #include "commission/scan_probe.h"
-#include "commission/scan_timing.h"
 #include "commission/slave_address.h"
 #include "commission/slave_list.h"
 #include "drive/parameter_codec.h"

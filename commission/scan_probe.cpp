@@ -6,7 +6,21 @@
 #include "modbus/requests.h"
 #include "serial/port_table.h"
 
+#include <cmath>
+
 namespace vexlor {
+
+int CharactersMs(double chars, int baud) {
+    return baud > 0 ? static_cast<int>(std::ceil(chars * 10.0 * 1000.0 / baud)) : 0;
+}
+
+int ProbeMinimumMs(int baud) {
+    return CharactersMs(12.5, baud);
+}
+
+int ProbeFirstByteMs(int baud) {
+    return ProbeMinimumMs(baud) + kProbeMarginMs;
+}
 
 Probe ProbeConfiguration(int slot, std::uint8_t slave, int firstByteMs) {
     constexpr ReadBlock kBlock = kParameterBlocks[0]; // 3000-3003: the drive's address, subdivision, ...
