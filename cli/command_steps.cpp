@@ -7,7 +7,7 @@
 #include "commission/drive_run.h"
 #include "commission/file_origin.h"
 #include "commission/save_drain.h"
-#include "commission/slave_list.h"
+#include "commission/slave_address.h"
 #include "drive/parameter_read.h"
 #include "drive/register_map.h"
 #include "modbus/drive_exception.h"

@@ -14,7 +14,7 @@
 #include "commission/line_turns.h"
 #include "commission/parameter_file.h"
 #include "commission/raw_words.h"
-#include "commission/slave_list.h"
+#include "commission/slave_address.h"
 #include "commission/strict_number.h"
 #include "drive/drive_status.h"
 #include "drive/motion_commands.h"

@@ -8,7 +8,6 @@
 #include "commission/drive_run.h"
 #include "commission/readdress.h"
 #include "commission/slave_address.h"
-#include "commission/slave_list.h"
 #include "modbus/drive_exception.h"
 #include "modbus/frame_summary.h"
 

@@ -9,7 +9,7 @@
 #include "commission/drive_run.h"
 #include "commission/scan_probe.h"
 #include "commission/slave_address.h"
-#include "commission/slave_list.h"
+#include "commission/strict_number.h"
 #include "drive/parameter_codec.h"
 #include "modbus/frame_summary.h"
 

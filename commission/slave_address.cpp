@@ -1,6 +1,5 @@
 #include "commission/slave_address.h"
 
-#include "commission/slave_list.h"
 #include "commission/strict_number.h"
 
 namespace vexlor {
@@ -67,6 +66,12 @@ std::optional<std::vector<std::uint8_t>> ParseSlaveAddresses(const std::string &
         out.push_back(static_cast<std::uint8_t>(n));
     }
     return out;
+}
+
+bool IsSlaveListText(const std::string &text) {
+    const auto first = text.find_first_not_of(" \t");
+    return text.find(',') != std::string::npos ||
+           (first != std::string::npos && text.find('-', first + 1) != std::string::npos);
 }
 
 } // namespace vexlor

@@ -29,6 +29,10 @@ struct AddressRule {
 std::optional<std::uint8_t> ParseSlaveAddress(const std::string &text, const AddressRule &rule,
                                               std::string &error);
 
+// Whether a --slave text asks for a list (a comma, or a '-' after the first character). A text that
+// does not is one address.
+bool IsSlaveListText(const std::string &text);
+
 // A --slave text: one address, or a list "1,2,5", "1-8", "1-3,7" (ranges rising, no address twice).
 // Every address follows the rule; the broadcast is one address on its own, never part of a list.
 // Returns the addresses in the order given, or nothing with error set.

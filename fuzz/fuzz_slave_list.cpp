@@ -5,7 +5,7 @@
 // top of it (1 to 247; 248 to 255 with --any-address; 0 alone with --broadcast) is checked the same
 // way, and an accepted address list reads back the same when written out again.
 #include "commission/slave_address.h"
-#include "commission/slave_list.h"
+#include "commission/strict_number.h"
 
 #include <algorithm>
 #include <cstddef>

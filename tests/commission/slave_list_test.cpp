@@ -1,6 +1,6 @@
 // Slave address and baud rate lists of the command line.
 #include "commission/slave_address.h"
-#include "commission/slave_list.h"
+#include "commission/strict_number.h"
 
 #include <gtest/gtest.h>
 
