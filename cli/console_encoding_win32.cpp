@@ -1,5 +1,5 @@
-// In place of console_encoding.cpp in the Windows build.
-#include "cli/console_encoding.h"
+// UTF-8 on the Windows console (cli/run_output.h); POSIX terminals need nothing.
+#include "cli/run_output.h"
 
 #include <fcntl.h>
 #include <io.h>

@@ -1,7 +1,6 @@
 // vexlorctl: the tool's core driven from a shell, for scripts and production lines.
 #include "cli/cli_arguments.h"
 #include "cli/cli_context.h"
-#include "cli/console_encoding.h"
 #include "cli/help_format.h"
 #include "cli/row_output.h"
 #include "cli/run_output.h"

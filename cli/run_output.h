@@ -9,6 +9,17 @@
 
 namespace vexlor::cli {
 
+// Makes the console show the UTF-8 that vexlorctl prints (the echo lines' Chinese prefixes among it) as
+// such; call it before anything is printed. POSIX terminals take the bytes as they are. On Windows
+// (cli/console_encoding_win32.cpp) the console is switched to code page 65001 and standard output and
+// error, where they are the console, pass bytes unchanged in whole buffers (flushed by std::endl,
+// std::cerr and at exit). Output into a pipe or a file is never converted.
+#ifdef _WIN32
+void UseUtf8ConsoleOutput();
+#else
+inline void UseUtf8ConsoleOutput() {}
+#endif
+
 // printf into stream.
 void Printf(std::ostream &stream, const char *format, ...)
 #if defined(__GNUC__)

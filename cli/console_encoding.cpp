@@ -1,7 +1,0 @@
-#include "cli/console_encoding.h"
-
-namespace vexlor::cli {
-
-void UseUtf8ConsoleOutput() {}
-
-} // namespace vexlor::cli
