@@ -1,14 +1,25 @@
 #pragma once
 // A fresh folder under /tmp for one test, removed with the object.
 
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace vexlor::test {
 
 class ScratchDir {
   public:
-    ScratchDir();
-    ~ScratchDir();
+    ScratchDir() {
+        char pattern[] = "/tmp/vexlor-test-XXXXXX";
+        if (!::mkdtemp(pattern))
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
     ScratchDir(const ScratchDir &) = delete;
     ScratchDir &operator=(const ScratchDir &) = delete;
 
