@@ -49,6 +49,7 @@ test_packages=(
   nsis
   socat
   zsh
+  mbpoll
 )
 
 purpose=${1:-test}
