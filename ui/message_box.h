@@ -19,4 +19,8 @@ void SetMessageBoxHook(std::function<void(const std::string &)> hook);
 // The caption of message boxes (the application's name).
 void SetApplicationTitle(const std::string &title);
 
+// The platform's side (ui/qt, ui/win32): the box itself, once no hook takes the text. Shows text with
+// an OK button under title and returns once it is pressed.
+void ShowMessageBoxWindow(const std::string &title, const std::string &text);
+
 } // namespace vexlor::ui

@@ -4,7 +4,6 @@
 
 #include "ui/busy_cursor.h"
 #include "ui/dialog.h"
-#include "ui/message_box_window.h"
 #include "ui/shown_text.h"
 
 #include <utility>

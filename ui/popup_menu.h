@@ -28,4 +28,9 @@ int TrackPopupMenu(Dialog &owner, const std::vector<MenuItem> &items, int screen
 // returns the hook's result. An empty function removes the hook. For tests.
 void SetPopupMenuHook(std::function<int(const std::vector<MenuItem> &)> hook);
 
+// The platform's side (ui/qt, ui/win32): the menu itself, once no hook takes it. Shows items (texts as
+// shown) at the screen position, or at the dialog for kKeyboardMenuPosition; returns the chosen command
+// or 0.
+int ShowPopupMenuWindow(Dialog &owner, const std::vector<MenuItem> &items, int screenX, int screenY);
+
 } // namespace vexlor::ui

@@ -3,7 +3,6 @@
 #include "ui/popup_menu.h"
 
 #include "ui/busy_cursor.h"
-#include "ui/popup_menu_window.h"
 #include "ui/shown_text.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 // The message box on Qt: a QMessageBox with one OK button over the active window; without an
 // application object (no screen) the text goes to the error stream.
-#include "ui/message_box_window.h"
+#include "ui/message_box.h"
 
 #include "ui/qt/text.h"
 

@@ -1,5 +1,5 @@
 // The pop-up menu on Qt: a QMenu run with its own loop; "&" marks the access key as on the platform.
-#include "ui/popup_menu_window.h"
+#include "ui/popup_menu.h"
 
 #include "ui/qt/dialog_impl.h"
 #include "ui/qt/dialog_window.h"

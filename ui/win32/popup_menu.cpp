@@ -1,5 +1,5 @@
 // The pop-up menu on Win32: TrackPopupMenuEx with its own loop, returning the chosen command.
-#include "ui/popup_menu_window.h"
+#include "ui/popup_menu.h"
 
 #include "ui/win32/dialog_impl.h"
 #include "ui/win32/text.h"
