@@ -1,6 +1,7 @@
 // The main window as a Windows program: the native dialog built by the Win32 window layer, driven by
 // its own control messages, on a COM port that Wine maps to the drive simulator. Each test runs in a
 // scratch working directory, where the window keeps its config.ini.
+#include "app/debug_console_template.h"
 #include "app/display_language.h"
 #include "app/main_dialog.h"
 #include "app/main_dialog_ids.h"
@@ -384,6 +385,23 @@ TEST_F(MainWindowTest, StopOneSecondIntoASaveGoesOutBeforeTheStoreCommand) {
     EXPECT_EQ(messages[0].rfind("The parameter is written successfully.", 0), 0u) << messages[0];
 }
 
+// A silent drive holds each block of the read for its whole time-out: a Stop clicked during the first
+// goes out right after it, and the read goes on with blocks 2 to 4.
+TEST_F(MainWindowTest, StopDuringAReadWithoutReplyGoesOutAfterTheFirstBlock) {
+    const int com = vexlor::test::ComFromEnvironment("VEXLOR_SILENT_COM");
+    if (com == 0)
+        GTEST_SKIP() << vexlor::test::MissingComMessage("VEXLOR_SILENT_COM");
+    test::Choose(dialog, kIdPortCombo, com - 1);
+    test::Click(dialog, kIdOpenClose);
+    ASSERT_GE(dialog.m_nPortSlot, 0);
+    const std::size_t before = (dialog.m_wndTraffic.Refresh(), dialog.m_wndTraffic.Rows().Size());
+    ui::PostTaskAfter(300, [this] { test::Click(dialog, kIdStop); });
+    test::Click(dialog, kIdReadParams);
+    EXPECT_EQ(SentFrames(dialog, before),
+              (std::vector<std::string>{"01 03 0b b8 00 04 c6 08", kStopFrame, "01 03 0b c2 00 0b a7 d5",
+                                        "01 03 0b d1 00 04 16 14", "01 03 0b dc 00 04 87 d7"}));
+}
+
 // F12 reaches the window through the message loop from any control, as a click on Stop.
 TEST_F(MainWindowTest, F12SendsStopFromAnEditBox) {
     ASSERT_NO_FATAL_FAILURE(OpenSimulator());
@@ -391,6 +409,27 @@ TEST_F(MainWindowTest, F12SendsStopFromAnEditBox) {
     test::Press(dialog, test::Key::F12, kIdHomeRpm);
     ui::ProcessEventsUntil([&] { return !SentFrames(dialog, before).empty(); }, 3000);
     EXPECT_EQ(SentFrames(dialog, before), std::vector<std::string>{kStopFrame});
+}
+
+// The console is modal to the main window only: the monitors beside it stay enabled, and F12 in the
+// console sends the main window's Stop.
+TEST_F(MainWindowTest, TheMonitorsStayLiveAndF12StopsFromTheConsole) {
+    ASSERT_NO_FATAL_FAILURE(OpenSimulator());
+    dialog.m_wndTrend.Open();
+    const std::size_t before = (dialog.m_wndTraffic.Refresh(), dialog.m_wndTraffic.Rows().Size());
+    bool mainBlocked = false, trendBlocked = true;
+    ui::PostTask([&] {
+        mainBlocked = test::IsBlockedByModal(dialog);
+        trendBlocked = test::IsBlockedByModal(dialog.m_wndTrend);
+        test::Press(dialog.m_dlgDebug, test::Key::F12, console_ids::kRegAddr);
+        ui::ProcessEventsUntil([&] { return !SentFrames(dialog, before).empty(); }, 3000);
+        test::Click(dialog.m_dlgDebug, console_ids::kExit);
+    });
+    test::Click(dialog, kIdSendModbusCmd);
+    EXPECT_TRUE(mainBlocked);
+    EXPECT_FALSE(trendBlocked);
+    EXPECT_EQ(SentFrames(dialog, before), std::vector<std::string>{kStopFrame});
+    dialog.m_wndTrend.DestroyWindow();
 }
 
 // A homing speed of "abc" is refused, by the field's caption, before anything is sent.

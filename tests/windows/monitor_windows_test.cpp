@@ -154,6 +154,53 @@ TEST_F(MonitorWindowsTest, TrafficListViewShowsAnExchangeAndAFailedOne) {
     DeleteFileA(answer->c_str());
 }
 
+// The native list keeps its selection on the same rows while rows come; Ctrl+C in the list puts the
+// selected rows whole on the clipboard.
+TEST_F(MonitorWindowsTest, TrafficKeepsASelectionWhileRowsArrive) {
+    const int good = vexlor::test::ComFromEnvironment("VEXLOR_SIM_COM");
+    if (good == 0)
+        GTEST_SKIP() << vexlor::test::MissingComMessage("VEXLOR_SIM_COM");
+    CTrafficWnd traffic;
+    traffic.Open();
+    traffic.OnBnClickedClear();
+    const int a = OpenPort(good, 9600, nullptr);
+    ASSERT_GE(a, 0);
+    FrameBuffer reply{};
+    std::uint8_t sendStatus = 0;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(ReadHoldingRegisters(ModbusLine{a, {}}, 1, 1000, 8, reply, sendStatus), kStatusOk);
+    traffic.Refresh();
+    ASSERT_EQ(ui::ListGetRowCount(traffic, traffic_ids::kList), 7); // open, three exchanges
+    ui::ListSelectRows(traffic, traffic_ids::kList, {3, 4});
+    ASSERT_EQ(ReadHoldingRegisters(ModbusLine{a, {}}, 1, 1000, 8, reply, sendStatus), kStatusOk);
+    traffic.Refresh();
+    EXPECT_EQ(ui::ListSelectedRows(traffic, traffic_ids::kList), (std::vector<int>{3, 4}));
+    ClosePort(a);
+
+    ui::ListSelectRows(traffic, traffic_ids::kList, {1, 2});
+    HWND list = traffic.impl().Control(traffic_ids::kList);
+    SetFocus(list);
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(list, WM_KEYDOWN, 'C', 1);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    std::wstring copied;
+    if (OpenClipboard(nullptr)) {
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            copied = static_cast<const wchar_t *>(GlobalLock(data));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+    }
+    const std::string expected = ui::ListSelectionText(traffic, traffic_ids::kList);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_NE(copied.find(NativeCell(traffic, traffic_ids::kList, 1, kBytesColumn)), std::wstring::npos);
+    EXPECT_NE(copied.find(L"\t"), std::wstring::npos);
+}
+
 TEST_F(MonitorWindowsTest, PortsListsTheComPortsWineKnows) {
     const int good = vexlor::test::ComFromEnvironment("VEXLOR_SIM_COM");
     if (good == 0)
