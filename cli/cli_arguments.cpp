@@ -3,7 +3,6 @@
 #include "cli/strict_option.h"
 #include "cli/unknown_words.h"
 #include "commission/drive_run.h"
-#include "commission/port_option.h"
 
 #include <CLI/CLI.hpp>
 

@@ -21,11 +21,17 @@ namespace vexlor {
 
 class LinePauses; // commission/line_turns.h
 
+// Why a typed port text (vexlorctl --port, an item of a line list) names no port ("'COM0' is not a
+// port: ..."), or an empty text when it names one by the port text rule (serial/port_text.h) and, for
+// COMn, n is 1 to 30 written in digits only: the window reads "COM1abc" as COM1, a script should hear
+// about it. Checked before anything is opened.
+std::string PortOptionProblem(const std::string &text);
+
 // Whether a port text names several lines (a comma-separated list).
 bool IsLineListText(const std::string &text);
 
 // The lines of a list, in order; nothing, with the reason in error, for an empty item, a line given
-// twice, or an item that names no port (commission/port_option.h).
+// twice, or an item that names no port (PortOptionProblem).
 std::optional<std::vector<std::string>> ParseLineList(const std::string &text, std::string &error);
 
 // The drives of a run: every slave, in this order, on every line.
