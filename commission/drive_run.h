@@ -1,9 +1,9 @@
 #pragma once
 // The run over drives and lines: every slave of a list on every line of a list. Lines run in parallel,
 // each in its own thread with its own port slot; on one line a LineScheduler decides how the drives take
-// their turns. Today's scheduler runs them one after the other, as the bus requires of a master that
-// waits for each reply; a scheduler that interleaves drives (one waits out a pause while the line serves
-// another) takes its place without a change to the callers.
+// their turns: OneDriveAfterAnother, as the bus requires of a master that waits for each reply, or
+// InterleavedDrives (commission/line_turns.h), where one drive waits out a pause while the line serves
+// another; the callers are the same for both.
 //
 // What a line does is the caller's: a LineWork opens the line, runs one drive, reports a line that did
 // not open, and closes it. The run holds no text and prints nothing; results stay with the caller's
