@@ -28,7 +28,14 @@ struct AddressChange {
 // device address is the low byte of what the save's first step writes; it is checked before the slave
 // the file names. A save that goes on anyway must be asked for (vexlorctl --change-address). A list of
 // drives does not need this: each drive keeps its own address there.
-AddressChange CheckAddressChange(const SaveValues &values, const ParameterFileInfo &info, int slave);
+inline AddressChange CheckAddressChange(const SaveValues &values, const ParameterFileInfo &info, int slave) {
+    const int deviceAddr = static_cast<int>(values.values[ParameterId::kDeviceAddr] & 0xFF);
+    if (deviceAddr != slave)
+        return {AddressChange::Kind::kDeviceAddress, deviceAddr, slave};
+    if (info.slave && *info.slave != slave)
+        return {AddressChange::Kind::kOtherDrive, *info.slave, slave};
+    return {AddressChange::Kind::kNone, 0, slave};
+}
 
 // Whether a file was read on another line than port, or (with checkSlave) from another slave than slave.
 // A file that does not say where it came from is taken as it is. The answer is a warning, not a refusal:
@@ -39,7 +46,9 @@ struct FileFromOtherDrive {
 
     explicit operator bool() const { return otherLine || otherSlave; }
 };
-FileFromOtherDrive CheckFileOrigin(const ParameterFileInfo &info, const std::string &port, int slave,
-                                   bool checkSlave);
+inline FileFromOtherDrive CheckFileOrigin(const ParameterFileInfo &info, const std::string &port, int slave,
+                                          bool checkSlave) {
+    return {!info.port.empty() && info.port != port, checkSlave && info.slave && *info.slave != slave};
+}
 
 } // namespace vexlor
