@@ -1,7 +1,6 @@
 #include "ui/win32/caption_fit.h"
 
 #include "ui/shown_text.h"
-#include "ui/win32/text.h"
 
 #include <algorithm>
 

@@ -3,7 +3,6 @@
 #include "ui/shown_text.h"
 
 #include "ui/win32/gdi_canvas.h"
-#include "ui/win32/text.h"
 #include "ui/win32/windows_api.h"
 
 #include <cstring>

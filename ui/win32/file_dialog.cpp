@@ -2,7 +2,6 @@
 #include "ui/dialog.h"
 #include "ui/win32/dialog_impl.h"
 #include "ui/shown_text.h"
-#include "ui/win32/text.h"
 
 #include <commdlg.h>
 

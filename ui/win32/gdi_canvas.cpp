@@ -3,7 +3,6 @@
 #include "ui/dialog.h"
 #include "ui/shown_text.h"
 #include "ui/win32/dialog_impl.h"
-#include "ui/win32/text.h"
 
 // GDI+ needs the COM declarations that the lean Windows headers leave out.
 #include <objidl.h>

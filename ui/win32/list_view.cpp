@@ -4,7 +4,6 @@
 #include "ui/list_view.h"
 #include "ui/shown_text.h"
 #include "ui/win32/dialog_impl.h"
-#include "ui/win32/text.h"
 
 #include <algorithm>
 #include <cstring>

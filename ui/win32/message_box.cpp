@@ -1,7 +1,6 @@
 // The message box on Win32: MessageBoxW with one OK button.
 #include "ui/message_box.h"
 
-#include "ui/win32/text.h"
 #include "ui/win32/windows_api.h"
 
 namespace vexlor::ui {

@@ -2,7 +2,6 @@
 #include "ui/popup_menu.h"
 
 #include "ui/win32/dialog_impl.h"
-#include "ui/win32/text.h"
 
 namespace vexlor::ui {
 

@@ -6,7 +6,6 @@
 #include "ui/test_input_report.h"
 
 #include "ui/win32/dialog_impl.h"
-#include "ui/win32/text.h"
 
 #include <algorithm>
 

@@ -1,7 +1,6 @@
 #include "ui/test_window_view.h"
 
 #include "ui/win32/dialog_impl.h"
-#include "ui/win32/text.h"
 
 #include <algorithm>
 

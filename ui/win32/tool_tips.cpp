@@ -3,7 +3,6 @@
 // the dialog each time a tip is about to show (TTN_NEEDTEXTW to the dialog).
 #include "ui/shown_text.h"
 #include "ui/win32/dialog_impl.h"
-#include "ui/win32/text.h"
 
 namespace vexlor::ui::win32 {
 namespace {
