@@ -45,11 +45,22 @@ PixelRect BaseUnits(Dialog &dialog);
 // one of the dialog's font families.
 std::string FontFamily(Dialog &dialog);
 bool FontCovers(Dialog &dialog, const std::string &text);
-// The controls whose caption does not fit the room the control gives it, as "ID caption" lines.
+// The controls whose caption does not fit the room the control gives it, as ClippedLine lines.
 std::vector<std::string> ClippedCaptions(Dialog &dialog);
 // The controls that do not stand where the template puts them (the closed height of a combo box aside),
-// as "ID caption" lines.
+// as MisplacedLine lines.
 std::vector<std::string> MisplacedControls(Dialog &dialog);
+// The lines of the two layout checks, written alike on every platform. "ID caption": a control that does
+// not stand where the template puts it.
+inline std::string MisplacedLine(int id, const std::string &caption) {
+    return std::to_string(id) + " " + caption;
+}
+// "ID caption (needs WxH, has WxH)": a control whose caption needs more room than it has, in pixels.
+inline std::string ClippedLine(int id, const std::string &caption, int needWidth, int needHeight, int width,
+                               int height) {
+    return MisplacedLine(id, caption) + " (needs " + std::to_string(needWidth) + "x" +
+           std::to_string(needHeight) + ", has " + std::to_string(width) + "x" + std::to_string(height) + ")";
+}
 // Whether the window shows as a window of its own with the layer's application icon.
 bool HasWindowIcon(Dialog &dialog);
 

@@ -1,7 +1,5 @@
 #include "ui/test_input.h"
 
-#include "ui/test_input_report.h"
-
 #include "ui/qt/caption_fit.h"
 #include "ui/qt/dialog_impl.h"
 #include "ui/qt/dialog_window.h"

@@ -3,7 +3,6 @@
 #include "ui/test_input.h"
 
 #include "ui/event_loop.h"
-#include "ui/test_input_report.h"
 
 #include "ui/win32/dialog_impl.h"
 
