@@ -1,12 +1,13 @@
 // The main window's context menu (a right click on the window's background, the Menu key, Shift+F10)
 // and what it opens: the other language, the windows beyond the described ones (the trend of the status
 // polls, the traffic monitor, the port table; none of them modal), and About.
-#include "app/about_text.h"
 #include "app/display_language.h"
 #include "app/main_dialog.h"
 #include "app/parameter_file_actions.h"
+#include "common/version.h"
 #include "ui/message_box.h"
 #include "ui/popup_menu.h"
+#include "ui/window_library.h"
 
 #include <vector>
 
@@ -14,6 +15,18 @@ namespace vexlor::app {
 
 const char *const kMenuEnglishText = "English";
 const char *const kMenuChineseText = "中文";
+
+namespace {
+
+// The About box: the program's name, its version (the build's), its licence and the library the window
+// layer is built on, in the shown language. The window program links no Modbus library of its own (the
+// simulator does), so none is named.
+std::string AboutText() {
+    return "VexlorTool\n" + InShownLanguage("版本") + " " + kVersionText + "\n" + InShownLanguage("许可证") +
+           ": MIT\n" + InShownLanguage("窗口库") + ": " + ui::WindowLibraryVersion();
+}
+
+} // namespace
 
 void CMyVexlorToolDlg::OnContextMenu(int screenX, int screenY) {
     // The language item names the other language, in that language.
