@@ -10,9 +10,9 @@ namespace {
 
 constexpr const char kUsage[] =
     "Usage: vexlortool [--version] [--help]\n"
-    "The configuration and test tool for a closed-loop stepper drive (Modbus RTU on RS-485).\n"
-    "Opens the main window; the port and baud rate of the last successful open are kept in config.ini\n"
-    "in the working directory.\n";
+    "The configuration and test tool for a closed-loop stepper drive (Modbus RTU on\n"
+    "RS-485). Opens the main window; the port and baud rate of the last successful\n"
+    "open are kept in config.ini in the working directory.\n";
 
 int Finish(std::FILE *out) {
     return std::fflush(out) == 0 && !std::ferror(out) ? 0 : 1;

@@ -3,11 +3,12 @@
 namespace vexlor {
 namespace {
 
-// "COM3 is /dev/ttyUSB0" for a COM port, the device path otherwise.
+// "COM3 (/dev/ttyUSB0)" for a COM port, the device path otherwise; the name is the subject of the
+// sentence that follows ("COM3 (/dev/ttyUSB0) is busy").
 std::string DeviceName(const PortOpenReport &r) {
     const std::string target = LinkTargetText(r.device);
     const std::string device = target.empty() ? r.device : r.device + " -> " + target;
-    return r.comNumber > 0 ? "COM" + std::to_string(r.comNumber) + " is " + device : device;
+    return r.comNumber > 0 ? "COM" + std::to_string(r.comNumber) + " (" + device + ")" : device;
 }
 
 std::string ErrorNumber(const PortOpenReport &r) {

@@ -57,11 +57,10 @@ TEST_F(PortOpenTest, EachReasonNamesTheDevice) {
          "Port open failed! (" + dir.File("plain") + "): " + dir.File("plain") + " is not a serial device"},
         {dir.File("absent"), "Port open failed! (" + dir.File("absent") + "): " + dir.File("absent") +
                                  ": no such device (No such file or directory, error 2)"},
-        {"COM4", "Port open failed! (COM4): COM4 is " + dir.File("ports/COM4") + " -> " +
-                     dir.File("missing") + ": no such device"},
-        {"COM5", "Port open failed! (COM5): COM5 is " + dir.File("ports/COM5") +
-                     " -> /dev/null is not a "
-                     "serial device"},
+        {"COM4", "Port open failed! (COM4): COM4 (" + dir.File("ports/COM4") + " -> " +
+                     dir.File("missing") + "): no such device"},
+        {"COM5", "Port open failed! (COM5): COM5 (" + dir.File("ports/COM5") +
+                     " -> /dev/null) is not a serial device"},
         {"COM7", "Port open failed! (COM7): COM7 maps to no serial device of this machine (vexlorctl ports "
                  "lists them)"},
     };

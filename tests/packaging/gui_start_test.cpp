@@ -89,4 +89,17 @@ TEST(GuiStartPlatform, ChosenPlatformOpensTheWindowWithoutADisplay) {
     EXPECT_EQ(ReadFile(dir.File("out.txt")), "");
 }
 
+// The help fits a terminal of 80 columns, as vexlorctl's does.
+TEST(GuiStartHelp, FitsEightyColumns) {
+    vexlor::test::ScratchDir dir;
+    const std::string command = "cd '" + dir.path() + "' && env -i PATH=/usr/bin:/bin '" + VEXLOR_BUILD_DIR +
+                                "/app/vexlortool' --help >out.txt 2>err.txt </dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::istringstream help(ReadFile(dir.File("out.txt")));
+    int lines = 0;
+    for (std::string line; std::getline(help, line); ++lines)
+        EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_GE(lines, 3);
+}
+
 } // namespace
