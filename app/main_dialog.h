@@ -14,6 +14,7 @@
 #include "app/traffic_window.h"
 #include "app/trend_window.h"
 #include "drive/drive_target.h"
+#include "drive/operator_reporter.h"
 #include "drive/parameter_read.h"
 #include "drive/register_words.h"
 #include "modbus/transactions.h"
@@ -72,7 +73,7 @@ class CMyVexlorToolDlg : public ui::Dialog {
 
     // The context menu (main_dialog_menu.cpp) and what it opens. Commands of its items:
     enum MenuCommand { kMenuLanguage = 1, kMenuTrend, kMenuTraffic, kMenuPorts, kMenuAbout, kMenuSaveFile, kMenuLoadFile,
-                       kMenuCompareFile, kMenuCompareDrive };
+                       kMenuCompareFile, kMenuCompareDrive, kMenuBackUpBeforeSaving, kMenuRestoreBackup };
     void OnSwitchLanguage(); // shows the other language and keeps the choice in config.ini
     void OnAbout();
 
@@ -87,6 +88,16 @@ class CMyVexlorToolDlg : public ui::Dialog {
     // The drive's parameters as a read finds them, as the drive's work; the form is left alone.
     ParameterRead ReadDriveAsItIs();
     CCompareWnd m_wndCompare;
+    // Backups (backup_actions.cpp): "Back up before saving", kept in config.ini, has the save read the
+    // drive into a backup first, as the shell's save does; "Restore a backup..." loads one of this
+    // drive's backups into the form.
+    bool BackUpBeforeSaving() const;
+    void OnToggleBackUpBeforeSaving();
+    bool BackUpBeforeSave(Reporter &reporter); // true when the save may go on
+    void OnRestoreBackup();
+    // Loads the parameter file at path into the form (nothing is sent); a file the shell would refuse
+    // leaves the form as it was, with a message. Returns whether it was loaded.
+    bool LoadFormFromFile(const std::string &path);
 
     // The drive's work holds the window thread (a read, a save, a default load, a motion command; see
     // main_dialog_drive.cpp). While it runs the window is busy: its input is dropped, except for Stop

@@ -261,12 +261,14 @@ void CMyVexlorToolDlg::OnBnClickedSaveParams() {
         WorkReporter reporter(*this);
         WorkSleeper sleeper(*this);
         const SaveValues values = ValuesToSave(form, m_readWords);
-        const SaveResult result = SaveForm(MakeDriveTarget(), form, values, reporter, sleeper,
-                                           [this](int slot) { DrainBeforeSave(*this, slot); });
-        // Kept once the subdivision passed its check, even if its write failed.
-        const int indexerStep = FieldOf(ParameterId::kIndexer).saveStep;
-        if (SavePassedCheckOf(result, indexerStep))
-            m_nIndexer = static_cast<int>(values.values[ParameterId::kIndexer]);
+        if (BackUpBeforeSave(reporter)) { // with "Back up before saving" on; else true at once
+            const SaveResult result = SaveForm(MakeDriveTarget(), form, values, reporter, sleeper,
+                                               [this](int slot) { DrainBeforeSave(*this, slot); });
+            // Kept once the subdivision passed its check, even if its write failed.
+            const int indexerStep = FieldOf(ParameterId::kIndexer).saveStep;
+            if (SavePassedCheckOf(result, indexerStep))
+                m_nIndexer = static_cast<int>(values.values[ParameterId::kIndexer]);
+        }
     }
     EnableReadAndSave(*this, true); // every way out of the save
     focus.Restore(*this);

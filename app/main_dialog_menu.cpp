@@ -39,6 +39,8 @@ void CMyVexlorToolDlg::OnContextMenu(int screenX, int screenY) {
         {kMenuLoadFile, kLoadParametersFromFileText},
         {kMenuCompareFile, kCompareWithFileText},
         {kMenuCompareDrive, kCompareWithDriveText},
+        {kMenuBackUpBeforeSaving, kBackUpBeforeSavingText, BackUpBeforeSaving()},
+        {kMenuRestoreBackup, kRestoreBackupText},
         {kMenuAbout, "关于(&A)…"},
     };
     switch (ui::TrackPopupMenu(*this, items, screenX, screenY)) {
@@ -65,6 +67,12 @@ void CMyVexlorToolDlg::OnContextMenu(int screenX, int screenY) {
         break;
     case kMenuCompareDrive:
         OnCompareWithDrive();
+        break;
+    case kMenuBackUpBeforeSaving:
+        OnToggleBackUpBeforeSaving();
+        break;
+    case kMenuRestoreBackup:
+        OnRestoreBackup();
         break;
     case kMenuAbout:
         OnAbout();

@@ -116,12 +116,16 @@ void CMyVexlorToolDlg::OnLoadParametersFromFile() {
     if (!path)
         return;
     RememberParameterFolder(*path);
+    LoadFormFromFile(*path);
+}
+
+bool CMyVexlorToolDlg::LoadFormFromFile(const std::string &path) {
     ParameterForm form;
     ParameterFileInfo info;
-    const std::vector<std::string> problems = ReadParameterFileAt(*path, ValueChecks::kSave, form, info);
+    const std::vector<std::string> problems = ReadParameterFileAt(path, ValueChecks::kSave, form, info);
     if (!problems.empty()) {
         ui::MessageBox(kNotLoadedText + Lines(problems));
-        return;
+        return false;
     }
     UpdateData(true); // the other boxes keep what the operator typed
     ShowFormTexts(*this, form);
@@ -132,6 +136,7 @@ void CMyVexlorToolDlg::OnLoadParametersFromFile() {
     m_readWords = info.registers ? *info.registers : RegisterWords{};
     if (m_nPortSlot >= 0)
         EnableDlgItem(kIdSaveParams, true); // a whole form is there to be saved
+    return true;
 }
 
 } // namespace vexlor::app

@@ -21,6 +21,10 @@ extern const char *const kLoadParametersFromFileText; // "从文件载入参数.
 extern const char *const kCompareWithFileText;  // "与文件比较...", the menu item
 extern const char *const kCompareWithDriveText; // "与驱动器比较", the menu item
 
+extern const char *const kBackUpBeforeSavingText; // "保存前备份", the menu's setting
+extern const char *const kRestoreBackupText;      // "恢复备份...", the menu item
+extern const char *const kBackupKey;              // config.ini: "backupBeforeSave" ("1" on), same section
+
 // config.ini: the folder of the last parameter file saved or loaded.
 extern const char *const kParameterFileSection; // "ParameterFiles"
 extern const char *const kParameterFolderKey;   // "folder"

@@ -185,6 +185,15 @@ constexpr WindowTextRow kRows[] = {
     {"UP开关触发电平", "UP switch level"},
     {"DW开关触发电平", "DW switch level"},
     {"零位开关触发电平", "Zero switch level"},
+    {"保存前备份", "Back up before saving"},
+    {"恢复备份...", "Restore a backup..."},
+    {"恢复备份", "Restore a backup"},
+    {"备份 ({1})", "Backups ({1})"},
+    {"未保存: 没有备份: {1}", "Not saved: no backup: {1}"},
+    {"未保存: 驱动器没有回答每个参数块, 没有备份", "Not saved: the drive did not answer every parameter block, so there is no backup"},
+    {"未保存: 没有备份文件夹 (HOME 未设置)", "Not saved: no backup folder (HOME is not set)"},
+    {"没有备份文件夹 (HOME 未设置)", "No backup folder (HOME is not set)"},
+    {"警告: {1}", "Warning: {1}"},
 };
 
 // A row's text cut at its markers: the literal pieces, and the marker number after each piece but the last.

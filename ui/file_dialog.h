@@ -13,14 +13,16 @@ class Dialog;
 
 struct SaveFileRequest {
     SaveFileRequest(std::string title_, std::string suggestedName_, std::string filterName_,
-                    std::string extension_, std::string folder_ = {})
+                    std::string extension_, std::string folder_ = {}, std::string pattern_ = {})
         : title(std::move(title_)), suggestedName(std::move(suggestedName_)), filterName(std::move(filterName_)),
-          extension(std::move(extension_)), folder(std::move(folder_)) {}
+          extension(std::move(extension_)), folder(std::move(folder_)), pattern(std::move(pattern_)) {}
     std::string title;         // the dialog's caption
     std::string suggestedName; // the file name offered
     std::string filterName;    // e.g. "CSV (*.csv)"
     std::string extension;     // without the dot, e.g. "csv": added when the typed name has none
     std::string folder;        // the folder the dialog opens in (UTF-8); empty for the platform's choice
+    std::string pattern;       // the files listed, e.g. "slave1-COM3-*.json"; empty for "*." + extension
+                               // (Qt takes it from filterName's parentheses, so name both alike)
 };
 
 // Asks where to save, over owner's window. Returns the chosen path (UTF-8), or nothing when the operator

@@ -14,6 +14,7 @@ namespace vexlor::ui {
 struct MenuItem {
     int command;      // non-zero; returned when the item is chosen
     std::string text; // "&" marks the access key ("&&" for a plain "&"); shown through ShownText
+    bool checked = false; // a setting that is on: the item shows a check mark
 };
 
 // The position Dialog::OnContextMenu receives when the keyboard asked for the menu: the menu then opens

@@ -19,7 +19,7 @@ void SetPopupMenuHook(std::function<int(const std::vector<MenuItem> &)> hook) {
 int TrackPopupMenu(Dialog &owner, const std::vector<MenuItem> &items, int screenX, int screenY) {
     std::vector<MenuItem> shown;
     for (const MenuItem &item : items)
-        shown.push_back({item.command, ShownText(item.text)});
+        shown.push_back({item.command, ShownText(item.text), item.checked});
     const NormalCursor normal; // the operator chooses with the normal cursor
     if (g_hook) {
         const auto hook = g_hook; // the hook may replace itself

@@ -3,19 +3,23 @@
 // edited copy fills the form; a bad file changes nothing. Each test runs in a scratch folder.
 #include "app/main_dialog.h"
 #include "app/main_dialog_ids.h"
+#include "commission/backup.h"
 #include "serial/port_table.h"
 #include "tests/windows/sim_com.h"
 #include "ui/application.h"
 #include "ui/event_loop.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
+#include "ui/popup_menu.h"
 #include "ui/test_input.h"
+#include "ui/test_window_view.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "ui/win32/windows_api.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -118,6 +122,41 @@ TEST_F(ParameterFileWindowTest, ABadFileLeavesTheFormAsItWas) {
     EXPECT_NE(messages[0].find(bad.u8string()), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find("runRpm"), std::string::npos) << messages[0];
     EXPECT_EQ(dialog.GetDlgItemText(kIdRunRpm), runRpm);
+}
+
+// "Back up before saving" on: the save keeps a backup of COM8's drive in the backup folder first, and a
+// restore offers the backups of this drive.
+TEST_F(ParameterFileWindowTest, WithBackUpBeforeSavingTheSaveKeepsABackupFirst) {
+    ui::SetPopupMenuHook([](const std::vector<ui::MenuItem> &) { return CMyVexlorToolDlg::kMenuBackUpBeforeSaving; });
+    test::RequestContextMenu(dialog, test::MenuRequest::RightClick);
+    ui::SetPopupMenuHook({});
+    const std::vector<std::string> before = ListBackups(BackupFolder());
+    test::Click(dialog, kIdSaveParams);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("The parameter is written successfully", 0), 0u) << messages[0];
+    std::vector<std::string> added;
+    for (const std::string &name : ListBackups(BackupFolder()))
+        if (std::find(before.begin(), before.end(), name) == before.end())
+            added.push_back(name);
+    ASSERT_EQ(added.size(), 1u);
+    const std::string com = "COM" + std::to_string(vexlor::test::ComFromEnvironment("VEXLOR_SIM_COM"));
+    EXPECT_EQ(added[0].rfind("slave1-" + com + "-", 0), 0u) << added[0];
+    const fs::path backup = fs::u8path(BackupFolder()) / fs::u8path(added[0]);
+    EXPECT_EQ(json::parse(FileText(backup))["runRpm"], dialog.GetDlgItemText(kIdRunRpm));
+
+    std::vector<ui::SaveFileRequest> asked;
+    ui::SetOpenFileHook([&](const ui::SaveFileRequest &r) {
+        asked.push_back(r);
+        return std::optional<std::string>(backup.u8string());
+    });
+    ui::SetPopupMenuHook([](const std::vector<ui::MenuItem> &) { return CMyVexlorToolDlg::kMenuRestoreBackup; });
+    test::RequestContextMenu(dialog, test::MenuRequest::RightClick);
+    ui::SetPopupMenuHook({});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].pattern, "slave1-" + com + "-*.json");
+    EXPECT_EQ(messages.size(), 1u);
+    std::error_code ec;
+    fs::remove(backup, ec);
 }
 
 } // namespace

@@ -15,8 +15,14 @@ int ShowPopupMenuWindow(Dialog &owner, const std::vector<MenuItem> &items, int s
     if (!window)
         return 0;
     QMenu menu(window);
-    for (const MenuItem &item : items)
-        menu.addAction(qt::ToQt(item.text))->setData(item.command);
+    for (const MenuItem &item : items) {
+        QAction *action = menu.addAction(qt::ToQt(item.text));
+        action->setData(item.command);
+        if (item.checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+    }
     const QPoint at = screenX == kKeyboardMenuPosition && screenY == kKeyboardMenuPosition
                           ? window->mapToGlobal(QPoint(0, 0))
                           : QPoint(screenX, screenY);

@@ -14,7 +14,7 @@ std::optional<std::string> RunFileDialog(const Dialog &owner, const SaveFileRequ
     // The filter: the request's name, then "*.ext"; each part ends in a NUL, the list in two.
     std::wstring filter = win32::Widen(ShownText(request.filterName));
     filter += L'\0';
-    filter += L"*." + win32::Widen(request.extension);
+    filter += request.pattern.empty() ? L"*." + win32::Widen(request.extension) : win32::Widen(request.pattern);
     filter += L'\0';
     filter += L'\0';
     std::wstring file = save ? win32::Widen(request.suggestedName) : std::wstring();

@@ -11,7 +11,8 @@ int ShowPopupMenuWindow(Dialog &owner, const std::vector<MenuItem> &items, int s
     if (!menu)
         return 0;
     for (const MenuItem &item : items)
-        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(item.command), win32::Widen(item.text).c_str());
+        AppendMenuW(menu, MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED), static_cast<UINT_PTR>(item.command),
+                    win32::Widen(item.text).c_str());
     POINT at{screenX, screenY};
     if (screenX == kKeyboardMenuPosition && screenY == kKeyboardMenuPosition) {
         at = POINT{0, 0};
