@@ -10,6 +10,7 @@
 #include "app/parameter_file_actions.h"
 #include "app/port_settings.h"
 #include "commission/backup.h"
+#include "commission/backup_platform.h"
 #include "commission/drive_backup.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
@@ -23,7 +24,6 @@ const char *const kBackupKey = "backupBeforeSave";
 namespace {
 
 const char *const kNoBackupText = "未保存: 没有备份: ";
-const char *const kNoBackupFolderText = "没有备份文件夹 (HOME 未设置)";
 
 // The port text the window's line was opened with, as the shell names it.
 std::string PortTextOf(const CMyVexlorToolDlg &dialog) {
@@ -45,7 +45,7 @@ bool CMyVexlorToolDlg::BackUpBeforeSave(Reporter &reporter) {
         return true;
     const std::string folder = BackupFolder();
     if (folder.empty()) {
-        ui::MessageBox("未保存: 没有备份文件夹 (HOME 未设置)");
+        ui::MessageBox(std::string("未保存: 没有备份文件夹: ") + backup_platform::NoFolderReason());
         return false;
     }
     const DriveBackup backup = BackUpDrive(MakeDriveTarget(), PortTextOf(*this), reporter, folder);
@@ -67,7 +67,7 @@ void CMyVexlorToolDlg::OnRestoreBackup() {
     UpdateData(true);
     const std::string folder = BackupFolder();
     if (folder.empty()) {
-        ui::MessageBox(kNoBackupFolderText);
+        ui::MessageBox(std::string("没有备份文件夹: ") + backup_platform::NoFolderReason());
         return;
     }
     // This drive's backups: slaveN-PORT-TIME.json (commission/backup.h).

@@ -191,8 +191,8 @@ constexpr WindowTextRow kRows[] = {
     {"备份 ({1})", "Backups ({1})"},
     {"未保存: 没有备份: {1}", "Not saved: no backup: {1}"},
     {"未保存: 驱动器没有回答每个参数块, 没有备份", "Not saved: the drive did not answer every parameter block, so there is no backup"},
-    {"未保存: 没有备份文件夹 (HOME 未设置)", "Not saved: no backup folder (HOME is not set)"},
-    {"没有备份文件夹 (HOME 未设置)", "No backup folder (HOME is not set)"},
+    {"未保存: 没有备份文件夹: {1}", "Not saved: no backup folder: {1}"},
+    {"没有备份文件夹: {1}", "No backup folder: {1}"},
     {"警告: {1}", "Warning: {1}"},
 };
 

@@ -1,6 +1,6 @@
 // Makes the screenshots of docs/ from the real windows: the main window (both languages) after a read
 // from the simulator with polling on and the motor moving, its context menu, the debug console, and the
-// windows beyond the described ones (trend, traffic, ports). Run by scripts/screenshots under Xvfb:
+// windows beyond the described ones (trend, traffic, ports, compare). Run by scripts/screenshots under Xvfb:
 //
 //   vexlor-screenshots OUTPUT_DIR
 //
@@ -112,6 +112,15 @@ void Shoot(const std::string &dir, const std::string &language, test::SimProcess
     ui::ProcessEventsFor(500);
     Save(main.m_wndPorts, dir + "/ports" + suffix);
     main.m_wndPorts.DestroyWindow();
+
+    // The compare window: the form with an edited speed and direction against the drive.
+    Type(main, kIdRunRpm, "250.0");
+    Click(main, kIdReverseDirection);
+    main.OnCompareWithDrive();
+    ui::ProcessEventsFor(500);
+    Save(main.m_wndCompare, dir + "/compare" + suffix);
+    main.m_wndCompare.DestroyWindow();
+    Click(main, kIdReverseDirection);
 
     Click(main, kIdPolling);
     Click(main, kIdStop);
