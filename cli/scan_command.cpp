@@ -186,7 +186,9 @@ void ScanLine(DriveSession &ctx, const ScanPlan *plan, const ScanArgs &a) {
                    << " probes got bytes that were no good reply (another speed, noise or a second master?)"
                    << std::endl;
     if (answers.empty())
-        ctx.Fail(kExitDriveFailed, "no drive answered (" + std::to_string(total) + " probes)");
+        ctx.Fail(kExitDriveFailed, "no drive answered (" + std::to_string(total) +
+                                       " probes): check the drive's power and the wiring (A and B swapped?), "
+                                       "or widen the rates (--baud) and addresses (--slave) tried");
 }
 
 void RunScan(CliContext &ctx, const ScanArgs &a) {

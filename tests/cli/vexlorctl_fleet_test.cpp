@@ -202,7 +202,10 @@ TEST_F(FleetTest, ScanFindsTheDriveAmongAnAddressRange) {
 
     const CliRun none = Run({"scan", "--baud", "9600", "--slave", "3-4", "--timeout", "50"});
     EXPECT_EQ(none.exitCode, 1);
-    EXPECT_NE(none.err.find("no drive answered (2 probes)"), std::string::npos) << none.err;
+    EXPECT_NE(none.err.find("no drive answered (2 probes): check the drive's power and the wiring"),
+              std::string::npos)
+        << none.err;
+    EXPECT_NE(none.err.find("(--baud)"), std::string::npos) << "says what to widen: " << none.err;
 }
 
 TEST_F(FleetTest, LogDecodesAnExceptionReply) {
