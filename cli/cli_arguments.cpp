@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace vexlor::cli {
@@ -17,12 +18,20 @@ constexpr const char *kGroup = "Global options";
 constexpr int kLowestBaud = 50;       // the slowest standard line speed
 constexpr int kHighestBaud = 4000000; // the fastest a USB adapter offers
 
-// Why text names no port or list of lines, or an empty text.
-std::string PortProblem(const std::string &text) {
-    std::string problem = PortOptionProblem(text);
+// Reads the port or list of lines of --port (or what stands for it) into options; a text that names
+// none is refused as option's.
+void TakePortText(const std::string &option, const std::string &text, GlobalOptions &options) {
+    std::string problem;
+    std::optional<std::vector<PortLine>> lines;
     if (IsLineListText(text)) // several lines, each checked alike
-        problem = ParseLineList(text, problem) ? std::string() : problem;
-    return problem;
+        lines = ParseLineList(text, problem);
+    else if (std::optional<PortLine> line = ReadPortOption(text, problem))
+        lines = std::vector<PortLine>{std::move(*line)};
+    if (!lines)
+        throw CLI::ValidationError(option, problem);
+    options.port = text;
+    options.lines = std::move(*lines);
+    options.portSource = option;
 }
 
 // A variable of the environment, or an empty text when it is unset.
@@ -41,12 +50,7 @@ std::string FromEnvironment(const char *name) {
 void AddPortOption(CLI::App &cmd, GlobalOptions &options) {
     cmd.add_option_function<std::string>(
            "-p,--port",
-           [&options](const std::string &text) {
-               if (const std::string problem = PortProblem(text); !problem.empty())
-                   throw CLI::ValidationError("--port", problem);
-               options.port = text;
-               options.portSource = "--port";
-           },
+           [&options](const std::string &text) { TakePortText("--port", text, options); },
            "COMn (COM1 to COM30), a device path such as /dev/ttyUSB0, tcp://HOST:PORT or "
            "mbtcp://HOST[:PORT]; "
            "or a list of lines such as COM3,COM4,tcp://10.0.0.5:4001 to run the drives of each line in "
@@ -138,12 +142,8 @@ void AddGlobalOptions(CLI::App &cmd, GlobalOptions &options, GlobalOptionSet whi
 
 void ApplyEnvironmentDefaults(GlobalOptions &options, GlobalOptionSet which) {
     if (options.port.empty()) {
-        if (const std::string port = Environment("VEXLOR_PORT"); !port.empty()) {
-            if (const std::string problem = PortProblem(port); !problem.empty())
-                throw CLI::ValidationError("VEXLOR_PORT", problem);
-            options.port = port;
-            options.portSource = "VEXLOR_PORT";
-        }
+        if (const std::string port = Environment("VEXLOR_PORT"); !port.empty())
+            TakePortText("VEXLOR_PORT", port, options);
     }
     if (which == GlobalOptionSet::kScan)
         return;

@@ -3,7 +3,10 @@
 // and the arguments of each command group. The parser binds its options to these members; the commands
 // read them when they run.
 
+#include "commission/drive_run.h"
+
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -12,7 +15,8 @@ class App;
 namespace vexlor::cli {
 
 struct GlobalOptions {
-    std::string port;                  // COMn or a device path
+    std::string port;                  // the --port text: one line, or a list of lines
+    std::vector<PortLine> lines;       // port's lines, read once by the option's check; opened as they are
     std::string portSource = "--port"; // where port came from: "--port" or "VEXLOR_PORT"
     std::string baudText;              // --baud as typed; checked strictly when a command opens the line
     int baud = 9600;                   // the checked rate (9600 until --baud is given and checked)

@@ -163,12 +163,9 @@ void CliContext::ForEachSlave(const DriveCommand &command, Broadcast broadcast) 
     RunPlan plan{{options.port}, *addresses};
     const bool parallel = IsLineListText(options.port);
     if (parallel) {
-        const auto lines = ParseLineList(options.port, error);
-        if (!lines) { // the option's check has refused this already
-            Fail(kExitUsage, "--port: " + error);
-            return;
-        }
-        plan.lines = *lines;
+        plan.lines.clear();
+        for (const PortLine &line : options.lines)
+            plan.lines.push_back(line.text);
         int code = kExitOk;
         if (!InstallLog(code, error)) { // one log for every line, before the threads start
             Fail(code, error);
@@ -184,7 +181,10 @@ void CliContext::ForEachSlave(const DriveCommand &command, Broadcast broadcast) 
         plan,
         [&](std::size_t i) {
             GlobalOptions lineOptions = options;
-            lineOptions.port = plan.lines[i];
+            if (parallel) {
+                lineOptions.port = options.lines[i].text;
+                lineOptions.lines = {options.lines[i]};
+            }
             return std::make_unique<CliLineWork>(*this, lineOptions, parallel, list, command, plan.slaves);
         },
         scheduler);

@@ -6,12 +6,11 @@
 #include "serial/network_backend.h"
 #include "serial/port_open_report.h"
 #include "serial/port_table.h"
-#include "serial/port_text.h"
 
 namespace vexlor::cli {
 
 bool CliLine::Open(int baud, int &code, std::string &error) {
-    if (options_.port.empty()) {
+    if (options_.lines.empty()) {
         code = kExitUsage;
         error = "no port given: use -p COMn or -p /dev/ttyUSB0, or set VEXLOR_PORT ('vexlorctl ports' lists "
                 "the COM names)";
@@ -21,13 +20,7 @@ bool CliLine::Open(int baud, int &code, std::string &error) {
     if (!run_.InstallLog(code, error))
         return false;
     SetNetworkConnectTimeout(std::chrono::milliseconds(options_.connectTimeoutMs));
-    std::string textError;
-    const std::optional<PortTextTarget> target = ParsePortText(options_.port, &textError);
-    PortOpenResult opened;
-    opened.report.reason = PortOpenReason::kNoSuchPort;
-    opened.report.detail = textError;
-    if (target)
-        opened = vexlor::OpenLine(*target, baud, nullptr);
+    const PortOpenResult opened = vexlor::OpenLine(options_.lines.front().target, baud, nullptr);
     const int slot = opened.slot;
     const PortOpenReport &report = opened.report;
     if (slot < 0) {

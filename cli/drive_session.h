@@ -31,7 +31,7 @@ constexpr int kExitUsage = 2;
 // every drive of a list.
 class CliLine {
   public:
-    // options: the run's, with port set to this line's text.
+    // options: the run's, with port and lines set to this line's text and target (one line).
     CliLine(CliContext &run, const GlobalOptions &options) : run_(run), options_(options) {}
     ~CliLine() { Close(); }
     CliLine(const CliLine &) = delete;

@@ -1,7 +1,6 @@
 #include "commission/drive_run.h"
 
 #include "commission/strict_number.h"
-#include "serial/port_text.h"
 
 #include <algorithm>
 #include <thread>
@@ -21,27 +20,30 @@ void RunLine(LineWork &line, const std::vector<std::uint8_t> &slaves, LineSchedu
 
 } // namespace
 
-std::string PortOptionProblem(const std::string &text) {
+std::optional<PortLine> ReadPortOption(const std::string &text, std::string &problem) {
     std::string error;
-    const auto target = ParsePortText(text, &error);
-    if (!target)
-        return "'" + text + "': " + error;
+    std::optional<PortTextTarget> target = ParsePortText(text, &error);
+    if (!target) {
+        problem = "'" + text + "': " + error;
+        return std::nullopt;
+    }
     if (target->kind != PortTextKind::ComNumber)
-        return {};
+        return PortLine{text, std::move(*target)};
     const std::string number = text.size() > 3 && text.compare(0, 3, "COM") == 0 ? text.substr(3) : "";
     // Digits only: "COM 1", "COM+1" and "COM1abc" are typing errors, not COM1.
     const bool digits = !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
     if (digits && StrictInteger(number, 1, 30))
-        return {};
-    return "'" + text + "' is not a port: give COM1 to COM30, a device path, tcp://HOST:PORT or mbtcp://HOST";
+        return PortLine{text, std::move(*target)};
+    problem = "'" + text + "' is not a port: give COM1 to COM30, a device path, tcp://HOST:PORT or mbtcp://HOST";
+    return std::nullopt;
 }
 
 bool IsLineListText(const std::string &text) {
     return text.find(',') != std::string::npos;
 }
 
-std::optional<std::vector<std::string>> ParseLineList(const std::string &text, std::string &error) {
-    std::vector<std::string> lines;
+std::optional<std::vector<PortLine>> ParseLineList(const std::string &text, std::string &error) {
+    std::vector<PortLine> lines;
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(',', start);
@@ -51,15 +53,14 @@ std::optional<std::vector<std::string>> ParseLineList(const std::string &text, s
             error = "'" + text + "': an empty line in the list";
             return std::nullopt;
         }
-        if (const std::string problem = PortOptionProblem(item); !problem.empty()) {
-            error = problem;
+        std::optional<PortLine> line = ReadPortOption(item, error);
+        if (!line)
             return std::nullopt;
-        }
-        if (std::find(lines.begin(), lines.end(), item) != lines.end()) {
+        if (std::any_of(lines.begin(), lines.end(), [&item](const PortLine &l) { return l.text == item; })) {
             error = "'" + text + "': the line " + item + " is given twice";
             return std::nullopt;
         }
-        lines.push_back(item);
+        lines.push_back(std::move(*line));
         if (comma == std::string::npos)
             return lines;
         start = comma + 1;

@@ -9,6 +9,8 @@
 // not open, and closes it. The run holds no text and prints nothing; results stay with the caller's
 // work objects.
 
+#include "serial/port_text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -21,18 +23,25 @@ namespace vexlor {
 
 class LinePauses; // commission/line_turns.h
 
-// Why a typed port text (vexlorctl --port, an item of a line list) names no port ("'COM0' is not a
-// port: ..."), or an empty text when it names one by the port text rule (serial/port_text.h) and, for
-// COMn, n is 1 to 30 written in digits only: the window reads "COM1abc" as COM1, a script should hear
-// about it. Checked before anything is opened.
-std::string PortOptionProblem(const std::string &text);
+// One typed line (vexlorctl --port, an item of a line list): the text as typed, which messages name,
+// and the target it was read into, which is opened as it is (OpenLine, serial/port_table.h).
+struct PortLine {
+    std::string text;
+    PortTextTarget target;
+};
+
+// The line a typed port text names by the port text rule (serial/port_text.h), where for COMn n is 1
+// to 30 written in digits only: the window reads "COM1abc" as COM1, a script should hear about it.
+// Nothing, with why in problem ("'COM0' is not a port: ..."), for a text that names no port. Checked,
+// and read once, before anything is opened.
+std::optional<PortLine> ReadPortOption(const std::string &text, std::string &problem);
 
 // Whether a port text names several lines (a comma-separated list).
 bool IsLineListText(const std::string &text);
 
-// The lines of a list, in order; nothing, with the reason in error, for an empty item, a line given
-// twice, or an item that names no port (PortOptionProblem).
-std::optional<std::vector<std::string>> ParseLineList(const std::string &text, std::string &error);
+// The lines of a list, in order, each read into its target; nothing, with the reason in error, for an
+// empty item, a line given twice, or an item that names no port (ReadPortOption).
+std::optional<std::vector<PortLine>> ParseLineList(const std::string &text, std::string &error);
 
 // The drives of a run: every slave, in this order, on every line.
 struct RunPlan {

@@ -1,5 +1,6 @@
 // The run over drives and lines: which calls each line's work gets, on which thread, in which order;
-// a line that does not open; a scheduler in place of the one-after-another loop; line lists.
+// a line that does not open; a scheduler in place of the one-after-another loop; line lists; the check
+// of a typed port text and the target it reads.
 #include "commission/drive_run.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,12 @@ TEST_P(LineListTest, ParsesOrRefusesWithItsReason) {
         EXPECT_EQ(error, GetParam().error);
     } else {
         ASSERT_TRUE(lines) << error;
-        EXPECT_EQ(*lines, GetParam().lines);
+        std::vector<std::string> texts;
+        for (const PortLine &line : *lines) {
+            texts.push_back(line.text);
+            EXPECT_EQ(LineName(line.target), line.text); // read into its target, not only split
+        }
+        EXPECT_EQ(texts, GetParam().lines);
     }
     EXPECT_EQ(IsLineListText(GetParam().text), std::string(GetParam().text).find(',') != std::string::npos);
 }
@@ -125,6 +131,59 @@ INSTANTIATE_TEST_SUITE_P(
                                    {},
                                    "'COM0' is not a port: give COM1 to COM30, a device path, "
                                    "tcp://HOST:PORT or mbtcp://HOST"}));
+
+struct PortOptionCase {
+    const char *text;
+    std::optional<PortTextTarget> target; // nothing: refused
+    std::string problem;
+};
+
+void PrintTo(const PortOptionCase &c, std::ostream *os) {
+    *os << c.text;
+}
+
+PortTextTarget Network(PortTextKind kind, const char *host, int port) {
+    PortTextTarget t;
+    t.kind = kind;
+    t.host = host;
+    t.tcpPort = port;
+    return t;
+}
+
+class PortOptionTest : public ::testing::TestWithParam<PortOptionCase> {};
+
+TEST_P(PortOptionTest, ReadsTheTargetOrSaysWhy) {
+    const PortOptionCase &c = GetParam();
+    std::string problem;
+    const std::optional<PortLine> line = ReadPortOption(c.text, problem);
+    if (!c.target) {
+        EXPECT_FALSE(line);
+        EXPECT_EQ(problem, c.problem);
+        return;
+    }
+    ASSERT_TRUE(line) << problem;
+    EXPECT_EQ(line->text, c.text);
+    EXPECT_EQ(line->target.kind, c.target->kind);
+    EXPECT_EQ(line->target.comNumber, c.target->comNumber);
+    EXPECT_EQ(line->target.devicePath, c.target->devicePath);
+    EXPECT_EQ(line->target.host, c.target->host);
+    EXPECT_EQ(line->target.tcpPort, c.target->tcpPort);
+}
+
+const std::string kNotAPort =
+    "is not a port: give COM1 to COM30, a device path, tcp://HOST:PORT or mbtcp://HOST";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PortOptionTest,
+    ::testing::Values(PortOptionCase{"COM3", ComLine(3), ""}, PortOptionCase{"COM30", ComLine(30), ""},
+                      PortOptionCase{"/dev/pts/7", DeviceLine("/dev/pts/7"), ""},
+                      PortOptionCase{"TCP://10.0.0.5:4001", Network(PortTextKind::RtuOverTcp, "10.0.0.5", 4001), ""},
+                      PortOptionCase{"mbtcp://[::1]", Network(PortTextKind::ModbusTcp, "::1", 502), ""},
+                      PortOptionCase{"COM0", std::nullopt, "'COM0' " + kNotAPort},
+                      PortOptionCase{"COM31", std::nullopt, "'COM31' " + kNotAPort},
+                      PortOptionCase{"COM1abc", std::nullopt, "'COM1abc' " + kNotAPort},
+                      PortOptionCase{"com3", std::nullopt, "'com3' " + kNotAPort},
+                      PortOptionCase{"tcp://10.0.0.5", std::nullopt, "'tcp://10.0.0.5': tcp://HOST:PORT needs a port"}));
 
 } // namespace
 } // namespace vexlor
