@@ -42,6 +42,7 @@ completion.command-options  completion: subcommand options
 completion.com-names      completion: COM names
 completion.raw            completion: raw's subcommands after a global option
 completion.format         completion: the values of --format
+readme.links              installed README: every relative link resolves inside its own package
 lintian                   lintian: no errors (warnings are shown)
 EOF
 }
@@ -152,6 +153,17 @@ pngs_of_their_size() {
   done
 }
 
+readme_links_resolve() { # readme_links_resolve PACKAGE: README's relative links name files of PACKAGE
+  local doc=/usr/share/doc/$1 listing link target missing=0
+  listing=$(dpkg-deb -c "$(deb_of "$1")" | awk '{ print $6 }' | sed 's|^\./|/|')
+  while read -r link; do
+    target=$(realpath -m "$doc/${link%%#*}")
+    grep -qxF -- "$target" <<<"$listing" || { echo "$1: README links to $link, not in the package"; missing=1; }
+  done < <(zcat "$root$doc/README.md.gz" | grep -oE '\]\([^)[:space:]]+\)' | sed 's/^](//; s/)$//' |
+    grep -vE '^(#|[a-z][a-z0-9+.-]*:)' | sort -u)
+  [ "$missing" -eq 0 ]
+}
+
 lintian_errors() {
   local out=$work/lintian.txt
   if lintian --fail-on error --tag-display-limit 0 "$cli" "$gui" >"$out" 2>&1; then
@@ -219,6 +231,7 @@ case $name in
   completion.com-names) completes "vexlorctl --port CO" COM4 COM12 ;;
   completion.raw) completes "vexlorctl --port COM4 raw w" write write16 write32 ;;
   completion.format) completes "vexlorctl read --format " text json csv ;;
+  readme.links) readme_links_resolve vexlorctl && readme_links_resolve vexlortool ;;
   lintian)
     need lintian lintian
     lintian_errors ;;
