@@ -59,7 +59,7 @@ std::string JsonString(const std::string &text) {
 } // namespace
 
 std::string StatusCsvHeader() {
-    return "time,status,error,current_pos,object_pos,run_state,run_state_text,object_rpm\n";
+    return "time,status,error,currentPos,objectPos,runState,runStateText,objectRpm\n";
 }
 
 std::string StatusCsvRow(const StatusRecord &r) {

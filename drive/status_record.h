@@ -5,7 +5,7 @@
 // CSV: a header line, then one line per poll, fields separated by commas, texts in double quotes when
 // they hold a comma or a quote (a quote doubled), lines ended by "\n":
 //
-//   time,status,error,current_pos,object_pos,run_state,run_state_text,object_rpm
+//   time,status,error,currentPos,objectPos,runState,runStateText,objectRpm
 //   2026-12-31T08:21:05.123Z,0,,1000,2000,0x0000,State:Idle[000],300
 //   2026-12-31T08:21:05.623Z,1,no reply (fewer than 3 bytes arrived),,,,,
 //
@@ -14,15 +14,16 @@
 //   error           empty for a good poll; else the meaning of the status, and the drive's exception
 //                   when its reply was one ("CRC mismatch: the drive answered exception 02, illegal data
 //                   address")
-//   current_pos     registers 1000-1001, signed decimal         (empty for a failed poll, as are the
-//   object_pos      registers 1002-1003, signed decimal          four columns below)
-//   run_state       register 1004 as 0x%04x
-//   run_state_text  the text the window shows for it (RunStateText)
-//   object_rpm      registers 1005-1006, the float in its shortest exact decimal form ("120.5"); "nan",
+//   currentPos      registers 1000-1001, signed decimal         (empty for a failed poll, as are the
+//   objectPos       registers 1002-1003, signed decimal          four columns below)
+//   runState        register 1004 as 0x%04x
+//   runStateText    the text the window shows for it (RunStateText)
+//   objectRpm       registers 1005-1006, the float in its shortest exact decimal form ("120.5"); "nan",
 //                   "inf" or "-inf" when the drive sends such a pattern
 //
-// JSON: one object per line (JSON Lines) with the same fields in camel case; a failed poll has only
-// time, status and error; a float that is not finite is null:
+// JSON: one object per line (JSON Lines) with the same fields under the same names, numbers as JSON
+// numbers (runState too); a failed poll has only time, status and error; a float that is not finite is
+// null:
 //
 //   {"time":"2026-12-31T08:21:05.123Z","status":0,"currentPos":1000,"objectPos":2000,
 //    "runState":0,"runStateText":"State:Idle[000]","objectRpm":300}

@@ -188,7 +188,7 @@ TEST_F(TrendWindowTest, ExportsCsvInTheStatusColumnsAndAPng) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].extension, "csv");
     EXPECT_EQ(ReadFile(*answer),
-              "time,status,error,current_pos,object_pos,run_state,run_state_text,object_rpm\n"
+              "time,status,error,currentPos,objectPos,runState,runStateText,objectRpm\n"
               "2026-12-31T08:21:05.123Z,0,,1000,2000,0x0000,State:Idle[000],300\n"
               "2026-12-31T08:21:05.623Z,0,,-200,0,0x0001,State:Run..[001]...,120.5\n");
 

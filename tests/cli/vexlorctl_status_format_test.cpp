@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--watch", "10", "--count", "2", "--format", "csv"},
                    {kGood, kBadCrc},
                    1,
-                   "time,status,error,current_pos,object_pos,run_state,run_state_text,object_rpm\n"
+                   "time,status,error,currentPos,objectPos,runState,runStateText,objectRpm\n"
                    "TIME,0,,1000,2000,0x0000,State:Idle[000],300\n"
                    "TIME,2,CRC mismatch,,,,,\n"},
         FormatCase{"JsonGoodThenCrc",
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--format", "csv"},
                    {kGood},
                    0,
-                   "time,status,error,current_pos,object_pos,run_state,run_state_text,object_rpm\n"
+                   "time,status,error,currentPos,objectPos,runState,runStateText,objectRpm\n"
                    "TIME,0,,1000,2000,0x0000,State:Idle[000],300\n"},
         FormatCase{"TextStaysAsItWas",
                    {"--format", "text"},

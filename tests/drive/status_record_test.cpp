@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StatusRecordTest, HeaderAndTimeStamps) {
     EXPECT_EQ(StatusCsvHeader(),
-              "time,status,error,current_pos,object_pos,run_state,run_state_text,object_rpm\n");
+              "time,status,error,currentPos,objectPos,runState,runStateText,objectRpm\n");
     EXPECT_EQ(IsoUtcMillis(std::chrono::system_clock::from_time_t(0)), "1970-01-01T00:00:00.000Z");
     EXPECT_EQ(IsoUtcMillis(kAt + std::chrono::milliseconds(877)), "2026-12-31T08:21:06.000Z");
 }

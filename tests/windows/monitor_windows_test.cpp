@@ -109,7 +109,7 @@ TEST_F(MonitorWindowsTest, TrendPlotsOnTheGdiCanvasAndExportsPngAndCsv) {
     answer = TempFile("trend.csv");
     ui::test::Click(trend, trend_ids::kExportCsv);
     const std::string csv = FileBytes(*answer);
-    EXPECT_EQ(csv.rfind("time,status,error,current_pos,object_pos,run_state,run_state_text,object_rpm\n", 0),
+    EXPECT_EQ(csv.rfind("time,status,error,currentPos,objectPos,runState,runStateText,objectRpm\n", 0),
               0u);
     EXPECT_NE(csv.find(",0,,29700,30000,0x0001,State:Run..[001]...,120\n"), std::string::npos) << csv;
     DeleteFileA(answer->c_str());
