@@ -1,6 +1,7 @@
 // The main window's parameter files on the native Win32 layer: Ctrl+S after a read and a path typed
 // into the platform's file dialog writes the shell's parameter file of the drive on COM8; Ctrl+O of an
 // edited copy fills the form; a bad file changes nothing. Each test runs in a scratch folder.
+#include "app/compare_window.h"
 #include "app/main_dialog.h"
 #include "app/main_dialog_ids.h"
 #include "commission/backup.h"
@@ -9,6 +10,7 @@
 #include "ui/application.h"
 #include "ui/event_loop.h"
 #include "ui/file_dialog.h"
+#include "ui/list_view.h"
 #include "ui/message_box.h"
 #include "ui/popup_menu.h"
 #include "ui/test_input.h"
@@ -122,6 +124,26 @@ TEST_F(ParameterFileWindowTest, ABadFileLeavesTheFormAsItWas) {
     EXPECT_NE(messages[0].find(bad.u8string()), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find("runRpm"), std::string::npos) << messages[0];
     EXPECT_EQ(dialog.GetDlgItemText(kIdRunRpm), runRpm);
+}
+
+// Compare with drive lists the edited field in the compare window's native list view, and then none.
+TEST_F(ParameterFileWindowTest, CompareWithDriveListsTheEditedField) {
+    const std::string shown = dialog.GetDlgItemText(kIdHomeRpm);
+    test::Type(dialog, kIdHomeRpm, "75.5");
+    ui::SetPopupMenuHook([](const std::vector<ui::MenuItem> &) { return CMyVexlorToolDlg::kMenuCompareDrive; });
+    test::RequestContextMenu(dialog, test::MenuRequest::RightClick);
+    ASSERT_TRUE(dialog.m_wndCompare.IsWindowCreated());
+    ASSERT_EQ(ui::ListGetRowCount(dialog.m_wndCompare, compare_ids::kList), 1);
+    EXPECT_EQ(ui::ListGetCellText(dialog.m_wndCompare, compare_ids::kList, 0, 0), "找零速度[rpm]");
+    EXPECT_EQ(ui::ListGetCellText(dialog.m_wndCompare, compare_ids::kList, 0, 1), "75.5");
+    EXPECT_EQ(ui::ListGetCellText(dialog.m_wndCompare, compare_ids::kList, 0, 2), shown);
+    test::Type(dialog, kIdHomeRpm, shown);
+    test::RequestContextMenu(dialog, test::MenuRequest::RightClick);
+    ui::SetPopupMenuHook({});
+    EXPECT_EQ(ui::ListGetRowCount(dialog.m_wndCompare, compare_ids::kList), 0);
+    EXPECT_EQ(dialog.m_wndCompare.GetDlgItemText(compare_ids::kSummary), "没有不同");
+    dialog.m_wndCompare.DestroyWindow();
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 // "Back up before saving" on: the save keeps a backup of COM8's drive in the backup folder first, and a
