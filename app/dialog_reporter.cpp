@@ -4,6 +4,8 @@
 #include "app/main_dialog_form.h"
 #include "ui/message_box.h"
 
+#include <string>
+
 namespace vexlor::app {
 
 void DialogReporter::ShowStatusLine(const std::string &text) {
@@ -20,8 +22,16 @@ void DialogReporter::ShowMessage(const std::string &text) {
 }
 
 void DialogReporter::ShowRefusedText(const ParameterField &field, const std::string &text) {
+    // Written in the window's own language, with the caption as shown: the English window's row of
+    // this text then gives the same message that vexlorctl prints (drive/parameter_fields.h).
     const char *caption = FieldCaption(field.id);
-    ShowMessage(RefusedTextMessage(field, InShownLanguage(caption ? caption : field.label), text));
+    std::string message = InShownLanguage(caption ? caption : field.label) + ": \"" + text + "\" 不是";
+    const FieldEncoding &e = *field.encoding;
+    if (e.decimal)
+        message += "小数 (数字和小数点, 如 1.5)";
+    else
+        message += " " + std::to_string(e.minimum) + " 到 " + std::to_string(e.maximum) + " 之间的整数";
+    ShowMessage(message + "。未写入任何参数。");
 }
 
 } // namespace vexlor::app

@@ -161,6 +161,12 @@ constexpr WindowTextRow kRows[] = {
     {"非串口, 链接", "no-tty, link"},
     {"端口链接: {1}", "Port links: {1}"},
 
+    // A text that its field cannot take, refused before the save writes anything.
+    {"{1}: \"{2}\" 不是小数 (数字和小数点, 如 1.5)。未写入任何参数。",
+     "{1}: \"{2}\" is not a decimal number (digits with a point, as 1.5). Nothing was written."},
+    {"{1}: \"{2}\" 不是 {3} 到 {4} 之间的整数。未写入任何参数。",
+     "{1}: \"{2}\" is not a whole number from {3} to {4}. Nothing was written."},
+
     // ---- Parameter files, compare and backups of the main window ----
     {"保存参数到文件...", "Save parameters to file..."},
     {"从文件载入参数...", "Load parameters from file..."},

@@ -142,7 +142,13 @@ TEST_F(EnglishWindowTest, MessagesOfTheSystemReadInEnglish) {
     DialogReporter(*dialog, kIdReceiveLine).ShowRefusedText(homeRpm, "abc");
     EXPECT_EQ(messages, std::vector<std::string>{"Home[rpm]: \"abc\" is not a decimal number (digits with a "
                                                  "point, as 1.5). Nothing was written."});
+    // A whole-number field names its bounds in both languages.
+    const ParameterField &address = FieldOfSaveStep(1);
+    DialogReporter(*dialog, kIdReceiveLine).ShowRefusedText(address, "256");
+    EXPECT_EQ(messages.back(), "Address: \"256\" is not a whole number from 0 to 255. Nothing was written.");
     ShowLanguage(Language::Chinese);
+    DialogReporter(*dialog, kIdReceiveLine).ShowRefusedText(address, "256");
+    EXPECT_EQ(messages.back(), "设备地址: \"256\" 不是 0 到 255 之间的整数。未写入任何参数。");
     EXPECT_EQ(ui::ShownText(kWriteErrorText), kWriteErrorText);
 }
 

@@ -218,29 +218,21 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedValue{"Subdivision", kIdIndexer, "3", "Indexer Must:1 2 4 8 16 32 64 128", 0},
         RefusedValue{"SubdivisionNoNumber", kIdIndexer, "abc", "Indexer Must:1 2 4 8 16 32 64 128", 0},
         RefusedValue{"SubdivisionBeyondItsRegister", kIdIndexer, "65537",
-                     "步进细分: \"65537\" is not a whole number from 0 to 65535. Nothing was written.", 0},
+                     "步进细分: \"65537\" 不是 0 到 65535 之间的整数。未写入任何参数。", 0},
         RefusedValue{"BaudRate", kIdDriveBaud, "115200", "baud rate Must:2400 4800 9600 19200 38400", 0},
         RefusedValue{"HomingSpeedNoNumber", kIdHomeRpm, "abc",
-                     "找零速度[rpm]: \"abc\" is not a decimal number (digits with a point, as 1.5). Nothing "
-                     "was written.",
-                     0},
+                     "找零速度[rpm]: \"abc\" 不是小数 (数字和小数点, 如 1.5)。未写入任何参数。", 0},
         RefusedValue{"DropRatioWithAComma", kIdDropRatio, "1,5",
-                     "运行降流比30%-100%: \"1,5\" is not a decimal number (digits with a point, as 1.5). "
-                     "Nothing was written.",
-                     0},
+                     "运行降流比30%-100%: \"1,5\" 不是小数 (数字和小数点, 如 1.5)。未写入任何参数。", 0},
         RefusedValue{"DeviceAddressBeyondItsByte", kIdDeviceAddr, "256",
-                     "设备地址: \"256\" is not a whole number from 0 to 255. Nothing was written.", 0},
+                     "设备地址: \"256\" 不是 0 到 255 之间的整数。未写入任何参数。", 0},
         RefusedValue{"StaticCurrentNegativeBeyond", kIdStaticCurrent, "-32769",
-                     "静态电流比: \"-32769\" is not a whole number from -32768 to 32767. Nothing was written.",
-                     0},
+                     "静态电流比: \"-32769\" 不是 -32768 到 32767 之间的整数。未写入任何参数。", 0},
         RefusedValue{"StepsBeyond32Bits", kIdHomeMaxSteps, "2147483648",
-                     "找零最多步数: \"2147483648\" is not a whole number from -2147483648 to 2147483647. "
-                     "Nothing was written.",
+                     "找零最多步数: \"2147483648\" 不是 -2147483648 到 2147483647 之间的整数。未写入任何参数。",
                      0},
         RefusedValue{"RunSpeedOverflowsAFloat", kIdRunRpm, "1e39",
-                     "开机运行速度[rpm]: \"1e39\" is not a decimal number (digits with a point, as 1.5). "
-                     "Nothing was written.",
-                     0}),
+                     "开机运行速度[rpm]: \"1e39\" 不是小数 (数字和小数点, 如 1.5)。未写入任何参数。", 0}),
     [](const ::testing::TestParamInfo<RefusedValue> &param) { return std::string(param.param.name); });
 
 // A drive whose registers the form shows rounded (a speed of 60.04 as "60.0", a ratio of 0.705 as "71",

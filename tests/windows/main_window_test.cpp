@@ -440,8 +440,7 @@ TEST_F(MainWindowTest, ASaveWithATextThatIsNoNumberSendsNothing) {
     test::Type(dialog, kIdHomeRpm, "abc");
     test::Click(dialog, kIdSaveParams);
     EXPECT_TRUE(SentFrames(dialog, before).empty());
-    EXPECT_EQ(messages, std::vector<std::string>{"找零速度[rpm]: \"abc\" is not a decimal number (digits with a "
-                                                 "point, as 1.5). Nothing was written."});
+    EXPECT_EQ(messages, std::vector<std::string>{"找零速度[rpm]: \"abc\" 不是小数 (数字和小数点, 如 1.5)。未写入任何参数。"});
     EXPECT_TRUE(dialog.IsDlgItemEnabled(kIdSaveParams));
 }
 
