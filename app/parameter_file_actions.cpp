@@ -1,6 +1,7 @@
 // Parameter files from the main window, in the shell's format and through the shell's own code
-// (commission/): Ctrl+S writes the form as it stands, with the raw words of the last read where every
-// block was read, so a file saved after a read holds what `read --json` of that drive prints; Ctrl+O
+// (commission/): Ctrl+S writes the form as it stands, with the raw words of the last read (or file) where
+// every block was read and every field still shows them, so a file saved after a read holds what
+// `read --json` of that drive prints and no file's words contradict its texts; Ctrl+O
 // fills the form from a file and sends nothing. A file that the shell would refuse leaves the form as
 // it was.
 #include "app/parameter_file_actions.h"
@@ -13,6 +14,7 @@
 #include "app/port_settings.h"
 #include "commission/form_compare.h"
 #include "commission/parameter_file.h"
+#include "commission/raw_words.h"
 #include "common/text_number.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
@@ -57,6 +59,16 @@ ui::SaveFileRequest ParameterFileRequest(bool save, const std::string &suggested
 
 namespace {
 
+// Whether every field of the form still shows what the words show. The file keeps all 23 words or none,
+// so a form with an edited field is written without words: its text would contradict them.
+bool ShowsAllItsWords(const ParameterForm &form, const RegisterWords &words) {
+    const ParameterForm wordsForm = FormOfWords(words);
+    for (const ParameterField &f : kParameterFields)
+        if (f.kind != FieldKind::kStoreCommand && !ShowsItsWords(f, form, wordsForm))
+            return false;
+    return true;
+}
+
 std::string Lines(const std::vector<std::string> &lines) {
     std::string text;
     for (const std::string &line : lines)
@@ -91,7 +103,8 @@ void CMyVexlorToolDlg::OnSaveParametersToFile() {
     const ParameterForm form = TakeForm(*this);
     const std::uint8_t slave = ParseLow8(m_strCommAddr);
     const std::string port = m_nPortSlot >= 0 ? GetDlgItemText(kIdPortCombo) : std::string();
-    const RegisterWords *words = HoldsEveryBlock(m_readWords) ? &m_readWords : nullptr;
+    const RegisterWords *words =
+        HoldsEveryBlock(m_readWords) && ShowsAllItsWords(form, m_readWords) ? &m_readWords : nullptr;
     const nlohmann::json file = ParameterFileJson(form, slave, port, UtcTimestampNow(), words);
     // A file the shell would refuse is not written: the form's own problems are shown instead.
     ParameterForm check;

@@ -4,6 +4,7 @@
 #include "app/compare_window.h"
 #include "app/main_dialog_ids.h"
 #include "app/parameter_file_actions.h"
+#include "commission/raw_words.h"
 #include "tests/app_drive/drive_window_fixture.h"
 #include "tests/support/cli_process.h"
 #include "ui/event_loop.h"
@@ -104,6 +105,58 @@ TEST_F(ParameterFileWindowTest, SavedAfterAReadIsTheShellsReadAndComesBackThroug
     const vexlor::test::CliRun back = shell({"read", "--json"});
     ASSERT_EQ(back.exitCode, 0) << back.err;
     EXPECT_EQ(json::parse(back.out)["runRpm"], "250.0");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// Ctrl+O of a copy whose run speed text was edited beside its words (3038-3039 still say 120.0): Ctrl+S
+// writes no words that its texts contradict, and the shell saves the edited speed from that file. A
+// file whose every field still shows its words keeps them.
+TEST_F(ParameterFileWindowTest, SavedAfterLoadingAnEditedFileHoldsNoWordsItsTextsContradict) {
+    OpenOnSimulator();
+    Click(kIdReadParams);
+    ASSERT_EQ(Text(kIdRunRpm), "120.0");
+    const std::string read = scratch().File("read.json");
+    ControlKeyWithTypedPath('S', read);
+    const json fromRead = json::parse(ReadWholeFile(read));
+    ASSERT_TRUE(fromRead.contains("registers"));
+
+    json copy = fromRead;
+    copy["runRpm"] = "150.0";
+    const std::string edited = scratch().File("edited.json");
+    WriteFile(edited, copy.dump(2));
+    ControlKeyWithTypedPath('O', edited);
+    ASSERT_EQ(Text(kIdRunRpm), "150.0");
+    const std::string saved = scratch().File("saved.json");
+    ControlKeyWithTypedPath('S', saved);
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    const json file = json::parse(ReadWholeFile(saved));
+    EXPECT_EQ(file["runRpm"], "150.0");
+    if (file.contains("registers")) { // whatever words it keeps must show its texts
+        std::vector<std::string> problems;
+        const std::optional<RegisterWords> words = RegistersFromJson(file["registers"], problems);
+        ASSERT_TRUE(words) << problems.front();
+        EXPECT_EQ(FormOfWords(*words).Text(FieldOfSaveStep(9)), "150.0");
+    }
+    EXPECT_FALSE(file.contains("registers")) << "the file keeps all 23 words or none";
+
+    Click(kIdOpenClose); // the shell needs the line
+    vexlor::test::CliProcess cli(scratch());
+    const std::vector<std::string> line{"--port", sim->devicePath(), "--slave", "1"};
+    auto shell = [&](std::vector<std::string> command) {
+        command.insert(command.begin(), line.begin(), line.end());
+        return cli.Run(command);
+    };
+    const vexlor::test::CliRun save = shell({"save", saved});
+    ASSERT_EQ(save.exitCode, 0) << save.err;
+    const vexlor::test::CliRun back = shell({"read", "--json"});
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(json::parse(back.out)["runRpm"], "150.0");
+
+    // The unedited file back in the form: its words go out with the next Ctrl+S as they came.
+    ControlKeyWithTypedPath('O', read);
+    const std::string again = scratch().File("again.json");
+    ControlKeyWithTypedPath('S', again);
+    EXPECT_EQ(json::parse(ReadWholeFile(again))["registers"], fromRead["registers"]);
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
