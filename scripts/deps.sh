@@ -48,6 +48,7 @@ test_packages=(
   wine64
   nsis
   socat
+  groff-base
   zsh
   mbpoll
 )
