@@ -69,11 +69,9 @@ bool ReadDriveForm(DriveSession &ctx, ParameterForm &form, RegisterWords *words)
     return CheckBlocks(ctx, read.blocks);
 }
 
-bool BackUpDrive(DriveSession &ctx, std::string *backupPath) {
+bool ReportBackup(DriveSession &ctx, const DriveBackup &backup) {
     constexpr const char *kNothingChanged =
         "; nothing was changed (--no-backup goes on without a copy of the drive's parameters)";
-    CliReporter reporter(ctx);
-    const DriveBackup backup = vexlor::BackUpDrive(ctx.target(), ctx.port(), reporter, BackupFolder());
     if (!CheckBlocks(ctx, backup.blocks)) {
         ctx.Fail(kExitDriveFailed,
                  std::string("no backup: the drive did not answer every parameter block") + kNothingChanged);
@@ -86,9 +84,12 @@ bool BackUpDrive(DriveSession &ctx, std::string *backupPath) {
         return false;
     }
     ctx.talk() << "backup: " << backup.path << std::endl;
-    if (backupPath)
-        *backupPath = backup.path;
     return true;
+}
+
+bool BackUpDrive(DriveSession &ctx) {
+    CliReporter reporter(ctx);
+    return ReportBackup(ctx, vexlor::BackUpDrive(ctx.target(), ctx.port(), reporter, BackupFolder()));
 }
 
 bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks checks, ParameterForm &form,

@@ -4,6 +4,7 @@
 // code; each returns success.
 
 #include "cli/cli_context.h"
+#include "commission/drive_backup.h"
 #include "commission/parameter_file.h"
 #include "drive/operator_reporter.h"
 #include "drive/parameter_fields.h"
@@ -40,11 +41,15 @@ bool CheckBlocks(DriveSession &ctx, const ParameterReadResult &result);
 // With words given, the raw words of the four blocks go there too.
 bool ReadDriveForm(DriveSession &ctx, ParameterForm &form, RegisterWords *words = nullptr);
 
-// Reads the connected drive and writes its parameters into a new backup file, whose path it prints
-// ("backup: PATH"). When a block does not answer, or the file cannot be written, it says that nothing
-// was changed and that --no-backup goes on without a copy, and returns false: the caller must not go on.
-// With backupPath given, the path of the backup goes there too.
-bool BackUpDrive(DriveSession &ctx, std::string *backupPath = nullptr);
+// Says what the backup read before a change gave: the failed blocks ("read of registers 3010-3020
+// failed: ...", or what to check when nothing answered) or a file that could not be written, each with
+// "no backup: ..." saying that nothing was changed and that --no-backup goes on without a copy; else a
+// warning about the folder when there is one and "backup: PATH". Returns whether the change may go on.
+bool ReportBackup(DriveSession &ctx, const DriveBackup &backup);
+
+// Reads the connected drive and writes its parameters into a new backup file (ReportBackup says how
+// it went). Returns false when the caller must not go on.
+bool BackUpDrive(DriveSession &ctx);
 
 // Reads a parameter file (path, or "-" for standard input) into form. Every problem is reported on a
 // line of its own ("FILE: unknown field 'x'"); then exit code 2.

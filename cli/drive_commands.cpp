@@ -9,9 +9,11 @@
 #include "cli/row_output.h"
 #include "cli/run_output.h"
 #include "cli/strict_option.h"
+#include "commission/backup.h"
 #include "commission/drive_run.h"
 #include "commission/file_origin.h"
 #include "commission/line_turns.h"
+#include "commission/list_save.h"
 #include "commission/parameter_file.h"
 #include "commission/raw_words.h"
 #include "commission/slave_address.h"
@@ -117,67 +119,77 @@ std::string AddressChangeText(const AddressChange &change) {
            ": it holds another drive's parameters; add --change-address to write them into drive " + slave;
 }
 
-// One save of a checked form to the context's current slave, after a backup unless --no-backup. In a
-// list every drive keeps its own address: step 1 writes the address the drive is reached at. A file
-// with raw words writes the words of every field that still shows them. A save that a signal cut short
-// sets stopped; one whose store in flash the drive had confirmed when the signal came is complete.
+// The shell's reporter of one drive's save: the steps and status lines as every command prints them,
+// and the backup said as soon as it was read, before the first step.
+class CliSaveReporter : public DriveSaveReporter {
+  public:
+    explicit CliSaveReporter(DriveSession &drive) : drive_(drive), lines_(drive) {}
+    void ShowStatusLine(const std::string &text) override { lines_.ShowStatusLine(text); }
+    void ShowMessage(const std::string &text) override { lines_.ShowMessage(text); }
+    void OnSaveStep(int number, int total, const std::string &name) override {
+        lines_.OnSaveStep(number, total, name);
+    }
+    void OnBackup(const DriveBackup &backup) override { ReportBackup(drive_, backup); }
+
+  private:
+    DriveSession &drive_;
+    CliReporter lines_;
+};
+
+// One save of a checked form to the context's current slave (commission/list_save.h), after a backup
+// unless --no-backup. In a list every drive keeps its own address: step 1 writes the address the drive
+// is reached at. A file with raw words writes the words of every field that still shows them. A save
+// that a signal cut short sets stopped; one whose store in flash the drive had confirmed when the
+// signal came is complete.
 void SaveTo(DriveSession &ctx, const ParameterForm &fileForm, const ParameterFileInfo &info,
             const DriveArgs &a, std::atomic<bool> &stopped) {
-    SaveValues values{ValuesOf(fileForm)};
-    if (info.registers)
-        UseRawWords(fileForm, *info.registers, values);
-    if (ctx.manySlaves()) {
-        values.values[ParameterId::kDeviceAddr] = ctx.slave();
-        values.exact[static_cast<std::size_t>(ParameterId::kDeviceAddr)] = true;
-    } else if (!a.changeAddress) {
-        if (const AddressChange change = CheckAddressChange(values, info, ctx.slave())) {
+    const DriveSaveOrder order{fileForm,
+                               info.registers,
+                               ctx.manySlaves(),
+                               !a.noBackup,
+                               a.noBackup ? std::string() : BackupFolder(),
+                               ctx.port(),
+                               [&ctx, &a](int slot) { DrainAndReport(ctx, slot, a.slowDrain); }};
+    if (!order.keepAddress && !a.changeAddress) {
+        const AddressChange change = CheckAddressChange(DriveSaveValues(order, ctx.slave()), info, ctx.slave());
+        if (change) {
             ctx.Fail(kExitUsage, AddressChangeText(change) + "; nothing was sent");
             return;
         }
     }
     WarnOfOtherDrive(ctx, a.file, info, false); // another slave is refused above, or was asked for
-    if (ScopedInterruptFlag::Signal()) {
+    const StopRequest stop = [] { return ScopedInterruptFlag::Signal() != 0; };
+    if (!stop() && !ctx.Connect()) // a save stopped already opens nothing
+        return;
+    CliSaveReporter reporter(ctx);
+    const DriveSaveResult result = SaveDrive(ctx.target(), order, reporter, stop, ctx.linePauses());
+    ctx.Disconnect();
+    if (result.stoppedBeforeStart) {
         stopped = true;
         ctx.Fail(kExitDriveFailed, "interrupted: nothing was sent");
         return;
     }
-    if (!ctx.Connect())
-        return;
-    std::string backupPath;
-    if (!a.noBackup && !BackUpDrive(ctx, &backupPath)) {
-        ctx.Disconnect();
-        return;
-    }
-    SaveStopReporter reporter(ctx);
-    SaveStopSleeper ownPauses;
-    LinePauseSleeper sleeper(ctx.linePauses(), ownPauses);
-    const SaveDrain drain = [&ctx, &a](int slot) { DrainAndReport(ctx, slot, a.slowDrain); };
-    SaveResult result;
-    try {
-        result = SaveForm(ctx.target(), fileForm, values, reporter, sleeper, drain);
-    } catch (const SaveStopped &stop) {
-        ctx.Disconnect();
-        if (!reporter.StoreConfirmed()) {
-            stopped = true;
-            ctx.Fail(kExitDriveFailed, reporter.Trace(stop.signal, backupPath));
-            ctx.SetExitCode(InterruptExitCode(stop.signal));
-            return;
-        }
-        result.message = reporter.message; // only the pause after the store was left
-    }
-    ctx.Disconnect();
     switch (result.outcome) {
-    case SaveOutcome::kSaved:
+    case DriveSaveOutcome::kSaved:
         ctx.talk() << result.message << std::endl;
         ctx.Note("saved");
         break;
-    case SaveOutcome::kValueRefused:
+    case DriveSaveOutcome::kValueRefused:
         ctx.Fail(kExitUsage, result.message);
         break;
-    case SaveOutcome::kStepFailed:
-        ctx.Fail(kExitDriveFailed, result.message + " [step " + std::to_string(result.step) + ", " +
+    case DriveSaveOutcome::kStepFailed:
+        ctx.Fail(kExitDriveFailed, result.message + " [step " + std::to_string(result.failedStep) + ", " +
                                        StatusWithException(result.exchange) + "]");
         break;
+    case DriveSaveOutcome::kBackupFailed:
+        break; // the reporter has said why
+    case DriveSaveOutcome::kStopped: {
+        stopped = true;
+        const int signal = ScopedInterruptFlag::Signal();
+        ctx.Fail(kExitDriveFailed, SaveStopTrace(signal, result));
+        ctx.SetExitCode(InterruptExitCode(signal));
+        break;
+    }
     }
 }
 

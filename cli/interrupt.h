@@ -8,8 +8,7 @@
 // went out, and where the backup of the drive's parameters is (a request on the line is finished
 // first). A signal that comes once the drive confirmed the store cuts nothing short.
 
-#include "cli/command_steps.h"
-#include "drive/operator_reporter.h"
+#include "commission/list_save.h"
 
 #include <string>
 
@@ -30,40 +29,12 @@ class ScopedInterruptFlag {
 // The exit code for a command ended by signal: 130 for SIGINT, 143 for SIGTERM.
 int InterruptExitCode(int signal);
 
-// Thrown out of the save by SaveStopReporter and SaveStopSleeper once a signal has come; caught by the
-// save command.
-struct SaveStopped {
-    int signal;
-};
-
-// CliReporter that also follows the steps of one save and which of them the drive confirmed.
-class SaveStopReporter : public CliReporter {
-  public:
-    explicit SaveStopReporter(DriveSession &drive);
-    // Throws SaveStopped before step number is sent when a signal has come.
-    void OnSaveStep(int number, int total, const std::string &name) override;
-    void OnSaveStepWritten(int number) override { written_ = number; }
-
-    // "interrupted by SIGINT during the save: steps 1 to 3 were written (device address, step
-    // subdivision, work mode); nothing was stored in flash: the drive holds them until it restarts",
-    // and the backup's path when there is one.
-    std::string Trace(int signal, const std::string &backupPath) const;
-
-    // Whether the drive confirmed the last step, the store in flash: the save is complete.
-    bool StoreConfirmed() const;
-
-  private:
-    int step_ = 0;    // the step being sent
-    int written_ = 0; // the last step the drive confirmed
-};
-
 // "SIGINT", "SIGTERM".
 const char *SignalName(int signal);
 
-// Sleeps in slices of 50 ms and throws SaveStopped when a signal has come.
-class SaveStopSleeper : public Sleeper {
-  public:
-    void SleepMs(int ms) override;
-};
+// What a save that signal stopped leaves (commission/list_save.h): "interrupted by SIGINT during the
+// save: steps 1 to 3 were written (device address, step subdivision, work mode); nothing was stored in
+// flash: the drive holds them until it restarts", and the backup's path when there is one.
+std::string SaveStopTrace(int signal, const DriveSaveResult &save);
 
 } // namespace vexlor::cli
