@@ -87,11 +87,6 @@ bool ReportBackup(DriveSession &ctx, const DriveBackup &backup) {
     return true;
 }
 
-bool BackUpDrive(DriveSession &ctx) {
-    CliReporter reporter(ctx);
-    return ReportBackup(ctx, vexlor::BackUpDrive(ctx.target(), ctx.port(), reporter, BackupFolder()));
-}
-
 bool LoadParameterFile(CliContext &ctx, const std::string &path, ValueChecks checks, ParameterForm &form,
                        ParameterFileInfo &info) {
     std::string text, error;

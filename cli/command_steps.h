@@ -1,7 +1,7 @@
 #pragma once
-// Steps that several vexlorctl commands share: reading the drive into the form, backing it up before a
-// change, loading a parameter file. Each prints what went wrong through the context and sets its exit
-// code; each returns success.
+// Steps that several vexlorctl commands share: reading the drive into the form, saying what the backup
+// before a change gave, loading a parameter file. Each prints what went wrong through the context and sets
+// its exit code; each returns success.
 
 #include "cli/cli_context.h"
 #include "commission/drive_backup.h"
@@ -41,15 +41,12 @@ bool CheckBlocks(DriveSession &ctx, const ParameterReadResult &result);
 // With words given, the raw words of the four blocks go there too.
 bool ReadDriveForm(DriveSession &ctx, ParameterForm &form, RegisterWords *words = nullptr);
 
-// Says what the backup read before a change gave: the failed blocks ("read of registers 3010-3020
-// failed: ...", or what to check when nothing answered) or a file that could not be written, each with
-// "no backup: ..." saying that nothing was changed and that --no-backup goes on without a copy; else a
-// warning about the folder when there is one and "backup: PATH". Returns whether the change may go on.
+// Says what the backup read before a change (commission/list_save.h) gave: the failed blocks ("read of
+// registers 3010-3020 failed: ...", or what to check when nothing answered) or a file that could not be
+// written, each with "no backup: ..." saying that nothing was changed and that --no-backup goes on without a
+// copy; else a warning about the folder when there is one and "backup: PATH". Returns whether the change may
+// go on.
 bool ReportBackup(DriveSession &ctx, const DriveBackup &backup);
-
-// Reads the connected drive and writes its parameters into a new backup file (ReportBackup says how
-// it went). Returns false when the caller must not go on.
-bool BackUpDrive(DriveSession &ctx);
 
 // Reads a parameter file (path, or "-" for standard input) into form. Every problem is reported on a
 // line of its own ("FILE: unknown field 'x'"); then exit code 2.

@@ -151,7 +151,8 @@ void SaveTo(DriveSession &ctx, const ParameterForm &fileForm, const ParameterFil
                                ctx.port(),
                                [&ctx, &a](int slot) { DrainAndReport(ctx, slot, a.slowDrain); }};
     if (!order.keepAddress && !a.changeAddress) {
-        const AddressChange change = CheckAddressChange(DriveSaveValues(order, ctx.slave()), info, ctx.slave());
+        const AddressChange change =
+            CheckAddressChange(DriveSaveValues(order, ctx.slave()), info, ctx.slave());
         if (change) {
             ctx.Fail(kExitUsage, AddressChangeText(change) + "; nothing was sent");
             return;
@@ -221,16 +222,17 @@ void RunSave(CliContext &ctx, const DriveArgs &a) {
 void RunDefaults(DriveSession &ctx, const DriveArgs &a) {
     if (!ctx.Connect())
         return;
-    if (!a.noBackup && !BackUpDrive(ctx)) {
-        ctx.Disconnect();
-        return;
-    }
-    CliReporter reporter(ctx);
-    RealSleeper ownPauses;
-    LinePauseSleeper sleeper(ctx.linePauses(), ownPauses);
-    const ExchangeResult result = LoadDefaultParameters(ctx.target(), reporter, sleeper);
+    DriveSaveOrder order;
+    order.backUp = !a.noBackup;
+    order.backupFolder = a.noBackup ? std::string() : BackupFolder();
+    order.port = ctx.port();
+    CliSaveReporter reporter(ctx);
+    // No stop: Ctrl-C ends the command as it ends any other that is not a save.
+    const DriveDefaultsResult result = LoadDriveDefaults(ctx.target(), order, reporter, {}, ctx.linePauses());
     ctx.Disconnect();
-    if (ctx.Check(result, "load defaults (three attempts)")) {
+    if (result.outcome == DriveDefaultsOutcome::kBackupFailed)
+        return; // the reporter has said why
+    if (ctx.Check(result.exchange, "load defaults (three attempts)")) {
         ctx.talk() << "the drive loaded its default parameters; read them to see them" << std::endl;
         ctx.Note("defaults loaded");
     }

@@ -53,7 +53,7 @@ std::string SaveStopTrace(int signal, const DriveSaveResult &save) {
         text += "no step was written";
     } else {
         text += written == 1 ? "step 1 was written ("
-                              : "steps 1 to " + std::to_string(written) + " were written (";
+                             : "steps 1 to " + std::to_string(written) + " were written (";
         for (int n = 1; n <= written; ++n)
             text += std::string(n > 1 ? ", " : "") + FieldOfSaveStep(n).label;
         text += ")";
@@ -64,7 +64,7 @@ std::string SaveStopTrace(int signal, const DriveSaveResult &save) {
         text += "; the store-in-flash command was sent but not confirmed";
     else
         text += written > 0 ? "; nothing was stored in flash: the drive holds them until it restarts"
-                             : "; nothing was stored in flash";
+                            : "; nothing was stored in flash";
     text += backupPath.empty() ? "; no backup was made (--no-backup)" : "; backup: " + backupPath;
     return text;
 }

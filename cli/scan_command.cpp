@@ -48,7 +48,8 @@ std::string NoteText(const ScanAnswer &a) {
     }
     std::string note;
     if (facts.baudDiffers)
-        note = "baud register says " + Unsigned16Text(a.probe.words[3]) + ", answered at " + std::to_string(a.baud);
+        note = "baud register says " + Unsigned16Text(a.probe.words[3]) + ", answered at " +
+               std::to_string(a.baud);
     if (facts.subdivisionRefused)
         note += (note.empty() ? "" : "; ") + std::string("subdivision ") + Unsigned16Text(a.probe.words[1]) +
                 " is not one of 1 2 4 8 16 32 64 128";
@@ -178,7 +179,8 @@ void ScanSessionLine(DriveSession &ctx, const ScanPlan *plan) {
     if (machine)
         PrintRows(ctx.out(), ctx.options.format, RowsOf(outcome.answers)); // also when interrupted
     if (const int signal = ScopedInterruptFlag::Signal(); signal && machine) {
-        ctx.err() << "interrupted after " << outcome.done << " of " << outcome.total << " probes" << std::endl;
+        ctx.err() << "interrupted after " << outcome.done << " of " << outcome.total << " probes"
+                  << std::endl;
         ctx.SetExitCode(InterruptExitCode(signal));
         return;
     }

@@ -106,9 +106,7 @@ class ScanWatcher {
     // Before each probe: where the scan stands. False ends the scan before that probe (kStopped).
     virtual bool BeforeProbe(const ScanProgress &progress) = 0;
     // Each answer as soon as it came (answer is the last of the outcome's answers so far).
-    virtual void Found(const ScanAnswer &answer) {
-        static_cast<void>(answer);
-    }
+    virtual void Found(const ScanAnswer &answer) { static_cast<void>(answer); }
 };
 
 enum class ScanEnd {

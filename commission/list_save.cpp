@@ -85,6 +85,24 @@ DriveSaveOutcome OutcomeOf(SaveOutcome outcome) {
     return DriveSaveOutcome::kSaved;
 }
 
+// The drives of one open line interleaved, as SaveDrives describes: the reporters made first, on the
+// calling thread, then procedure(target, reporter, pauses) for each drive on a thread of its own.
+template <typename Result, typename Procedure>
+std::vector<Result> RunOnDrives(const ModbusLine &line, const std::vector<std::uint8_t> &slaves,
+                                const DriveSaveReporterFactory &makeReporter, const Procedure &procedure) {
+    std::vector<std::unique_ptr<DriveSaveReporter>> reporters;
+    reporters.reserve(slaves.size());
+    for (const std::uint8_t slave : slaves)
+        reporters.push_back(makeReporter(slave));
+    std::vector<Result> results(slaves.size());
+    RunInterleaved(slaves.size(), [&](std::size_t i, LinePauses &pauses) {
+        DriveTarget target{line, slaves[i]};
+        target.line.dropForeignReplies = true; // a late reply of one drive is no answer for another
+        results[i] = procedure(target, *reporters[i], pauses);
+    });
+    return results;
+}
+
 } // namespace
 
 SaveValues DriveSaveValues(const DriveSaveOrder &order, std::uint8_t slave) {
@@ -148,18 +166,51 @@ DriveSaveResult SaveDrive(const DriveTarget &target, const DriveSaveOrder &order
 
 std::vector<DriveSaveResult> SaveDrives(const ModbusLine &line, const std::vector<std::uint8_t> &slaves,
                                         const DriveSaveOrder &order,
-                                        const DriveSaveReporterFactory &makeReporter, const StopRequest &stop) {
-    std::vector<std::unique_ptr<DriveSaveReporter>> reporters;
-    reporters.reserve(slaves.size());
-    for (const std::uint8_t slave : slaves)
-        reporters.push_back(makeReporter(slave));
-    std::vector<DriveSaveResult> results(slaves.size());
-    RunInterleaved(slaves.size(), [&](std::size_t i, LinePauses &pauses) {
-        DriveTarget target{line, slaves[i]};
-        target.line.dropForeignReplies = true; // a late reply of one drive is no answer for another
-        results[i] = SaveDrive(target, order, *reporters[i], stop, &pauses);
-    });
-    return results;
+                                        const DriveSaveReporterFactory &makeReporter,
+                                        const StopRequest &stop) {
+    return RunOnDrives<DriveSaveResult>(
+        line, slaves, makeReporter,
+        [&](const DriveTarget &target, DriveSaveReporter &reporter, LinePauses &pauses) {
+            return SaveDrive(target, order, reporter, stop, &pauses);
+        });
+}
+
+DriveDefaultsResult LoadDriveDefaults(const DriveTarget &target, const DriveSaveOrder &order,
+                                      DriveSaveReporter &reporter, const StopRequest &stop,
+                                      LinePauses *pauses) {
+    DriveDefaultsResult result;
+    result.slave = target.slave;
+    result.outcome = DriveDefaultsOutcome::kStopped;
+    if (Requested(stop))
+        return result;
+    if (order.backUp) {
+        result.backup = BackUpDrive(target, order.port, reporter, order.backupFolder);
+        reporter.OnBackup(result.backup);
+        if (result.backup.path.empty()) {
+            result.outcome = DriveDefaultsOutcome::kBackupFailed;
+            return result;
+        }
+        if (Requested(stop))
+            return result;
+    }
+    const StopRequest never;
+    StopInPauses ownPauses(never); // a command that went out has its retries
+    LinePauseSleeper sleeper(pauses, ownPauses);
+    result.exchange = LoadDefaultParameters(target, reporter, sleeper);
+    result.outcome = result.exchange.ok() ? DriveDefaultsOutcome::kLoaded : DriveDefaultsOutcome::kFailed;
+    return result;
+}
+
+std::vector<DriveDefaultsResult> LoadDefaultsIntoDrives(const ModbusLine &line,
+                                                        const std::vector<std::uint8_t> &slaves,
+                                                        const DriveSaveOrder &order,
+                                                        const DriveSaveReporterFactory &makeReporter,
+                                                        const StopRequest &stop) {
+    return RunOnDrives<DriveDefaultsResult>(
+        line, slaves, makeReporter,
+        [&](const DriveTarget &target, DriveSaveReporter &reporter, LinePauses &pauses) {
+            return LoadDriveDefaults(target, order, reporter, stop, &pauses);
+        });
 }
 
 } // namespace vexlor

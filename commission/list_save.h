@@ -1,9 +1,9 @@
 #pragma once
 // The save of a parameter form into drives: one drive's whole save (the backup read first, the values
 // with the drive's own address, the drain of the line, the twelve steps of SaveForm) and the run of
-// that save over several drives of one open line, interleaved (commission/line_turns.h). The shell's
-// `save` and the window's drives list both save through here; what they show is theirs, the results
-// are values.
+// that save over several drives of one open line, interleaved (commission/line_turns.h); the default
+// load the same way. The shell's `save` and `defaults` and the window's drives list all go through
+// here; what they show is theirs, the results are values.
 //
 // A stop request (the shell's signal flag, the window's Cancel) is honoured at the save's step
 // boundaries: before the backup read, before each step is sent, and in each pause (checked every
@@ -55,8 +55,8 @@ struct DriveSaveOrder {
 // The values a save of order writes into the drive at slave.
 SaveValues DriveSaveValues(const DriveSaveOrder &order, std::uint8_t slave);
 
-// What one drive's save tells its caller as it goes: the Reporter of the save's steps (status lines,
-// messages, each step before it is sent and once the drive confirmed it), and the backup.
+// What one drive's save (or default load) tells its caller as it goes: the Reporter of the save's steps
+// (status lines, messages, each step before it is sent and once the drive confirmed it), and the backup.
 class DriveSaveReporter : public Reporter {
   public:
     // After the backup read (only with DriveSaveOrder::backUp), before anything is written: the read's
@@ -118,6 +118,39 @@ using DriveSaveReporterFactory = std::function<std::unique_ptr<DriveSaveReporter
 // given.
 std::vector<DriveSaveResult> SaveDrives(const ModbusLine &line, const std::vector<std::uint8_t> &slaves,
                                         const DriveSaveOrder &order,
-                                        const DriveSaveReporterFactory &makeReporter, const StopRequest &stop);
+                                        const DriveSaveReporterFactory &makeReporter,
+                                        const StopRequest &stop);
+
+// The default load (LoadDefaultParameters: 4002 := 251, three attempts) of a drive, after the backup
+// read of order (only backUp, backupFolder and port count; the form is not used).
+enum class DriveDefaultsOutcome {
+    kLoaded,       // the drive took the command
+    kFailed,       // its attempts failed (exchange)
+    kBackupFailed, // the backup read failed or its file could not be written; nothing was sent
+    kStopped,      // a stop request came before the command was sent (after the backup, when one
+                   // was read: backup says)
+};
+
+struct DriveDefaultsResult {
+    std::uint8_t slave = 0;
+    DriveDefaultsOutcome outcome = DriveDefaultsOutcome::kLoaded;
+    ExchangeResult exchange; // the last attempt's result
+    DriveBackup backup;
+};
+
+// One drive's default load at target, as SaveDrive: the stop check, the backup read (OnBackup), the
+// stop check again, then the command; its retry pauses go through pauses when given. A stop is not
+// honoured once the command was sent: its retries run to their end, since a drive that took the
+// command should be told so. All calls on reporter and stop come from the calling thread.
+DriveDefaultsResult LoadDriveDefaults(const DriveTarget &target, const DriveSaveOrder &order,
+                                      DriveSaveReporter &reporter, const StopRequest &stop,
+                                      LinePauses *pauses = nullptr);
+
+// The default load of every slave on one open line, interleaved, with the threads of SaveDrives.
+std::vector<DriveDefaultsResult> LoadDefaultsIntoDrives(const ModbusLine &line,
+                                                        const std::vector<std::uint8_t> &slaves,
+                                                        const DriveSaveOrder &order,
+                                                        const DriveSaveReporterFactory &makeReporter,
+                                                        const StopRequest &stop);
 
 } // namespace vexlor

@@ -133,11 +133,11 @@ TEST_F(LineScanTest, FindsTheDrivesAtEachRateAndNotesWhatTheOperatorShouldKnow) 
         EXPECT_EQ(note.exception, expected[i].exception);
         EXPECT_EQ(note.baudDiffers, expected[i].baudDiffers);
         EXPECT_EQ(note.subdivisionRefused, expected[i].subdivisionRefused);
-        EXPECT_EQ(note.empty(), !expected[i].exception && !expected[i].baudDiffers &&
-                                    !expected[i].subdivisionRefused);
+        EXPECT_EQ(note.empty(),
+                  !expected[i].exception && !expected[i].baudDiffers && !expected[i].subdivisionRefused);
     }
-    EXPECT_EQ(outcome.answers[0].probe.words[0], 2);  // the drive's address register
-    EXPECT_EQ(outcome.answers[1].probe.words[1], 3);  // the subdivision it holds
+    EXPECT_EQ(outcome.answers[0].probe.words[0], 2); // the drive's address register
+    EXPECT_EQ(outcome.answers[1].probe.words[1], 3); // the subdivision it holds
     EXPECT_EQ(outcome.answers[2].probe.exceptionCode, 2);
 
     // Before every probe, in order: where the scan stands.
@@ -149,8 +149,8 @@ TEST_F(LineScanTest, FindsTheDrivesAtEachRateAndNotesWhatTheOperatorShouldKnow) 
         EXPECT_EQ(p.baud, i < 6 ? 9600 : 19200);
         EXPECT_EQ(p.address, plan.slaves[static_cast<std::size_t>(i % 6)]);
     }
-    EXPECT_EQ(watcher.progress[2].found, 1);  // before address 3: the drive at 2
-    EXPECT_EQ(watcher.progress[6].found, 3);  // the first rate's three answers
+    EXPECT_EQ(watcher.progress[2].found, 1); // before address 3: the drive at 2
+    EXPECT_EQ(watcher.progress[6].found, 3); // the first rate's three answers
     EXPECT_EQ(watcher.progress[11].found, 6);
     EXPECT_EQ(watcher.rates, (std::vector<int>{9600, 19200}));
 }
@@ -158,8 +158,8 @@ TEST_F(LineScanTest, FindsTheDrivesAtEachRateAndNotesWhatTheOperatorShouldKnow) 
 // A stop from the watcher ends the scan before the probe it was asked about: nothing more goes out,
 // the line is closed, and what was found stays.
 struct StopCase {
-    int stopAt;          // BeforeProbe returns false when this many probes are done
-    int stopBeforeRate;  // StopBeforeRate returns true at this rate
+    int stopAt;         // BeforeProbe returns false when this many probes are done
+    int stopBeforeRate; // StopBeforeRate returns true at this rate
     int done;
     std::size_t answers;
     std::size_t opens;
@@ -240,12 +240,11 @@ TEST_P(ScanTimeoutRule, RefusesOnlyWhatCannotCatchAReply) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rates, ScanTimeoutRule,
-    ::testing::Values(TimeoutCase{{9600}, 0, 0, 0},                  // the default adapts to each rate
-                      TimeoutCase{{9600}, 14, 0, 0},                 // the least that can catch a reply
+    ::testing::Values(TimeoutCase{{9600}, 0, 0, 0},  // the default adapts to each rate
+                      TimeoutCase{{9600}, 14, 0, 0}, // the least that can catch a reply
                       TimeoutCase{{9600}, 13, 9600, 14},
                       TimeoutCase{{38400, 2400, 9600}, 52, 2400, 53}, // the slowest rate decides
-                      TimeoutCase{{38400, 2400, 9600}, 53, 0, 0},
-                      TimeoutCase{{}, 1, 0, 0}));
+                      TimeoutCase{{38400, 2400, 9600}, 53, 0, 0}, TimeoutCase{{}, 1, 0, 0}));
 
 TEST(ScanFirstByte, TheDefaultFollowsTheRateAndAChosenTimeOutHoldsForAll) {
     EXPECT_EQ(ScanFirstByteMs(ScanPlan{{9600}, {1}, 0}, 9600), 34);

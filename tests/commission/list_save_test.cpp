@@ -1,7 +1,7 @@
 // The save of a form into the drives of one scripted line, interleaved: every drive gets the steps of a
 // single save in their order, at least 100 ms apart, and keeps its own address; a silent drive costs
 // its own save only; a stop ends every drive at a step boundary; the reporters' calls come from the
-// drives' threads.
+// drives' threads. The default load of a line's drives likewise.
 #include "commission/list_save.h"
 
 #include "commission/backup.h"
@@ -106,13 +106,14 @@ class ListSaveTest : public ::testing::Test {
 
     std::vector<DriveSaveResult> Save(const std::vector<std::uint8_t> &slaves, const StopRequest &stop = {}) {
         const std::thread::id caller = std::this_thread::get_id();
-        return SaveDrives(line, slaves, order,
-                          [&](std::uint8_t slave) {
-                              EXPECT_EQ(std::this_thread::get_id(), caller);
-                              made.push_back(slave);
-                              return std::make_unique<StepRecorder>(reporters[slave]);
-                          },
-                          stop);
+        return SaveDrives(
+            line, slaves, order,
+            [&](std::uint8_t slave) {
+                EXPECT_EQ(std::this_thread::get_id(), caller);
+                made.push_back(slave);
+                return std::make_unique<StepRecorder>(reporters[slave]);
+            },
+            stop);
     }
 
     // The write requests one drive got (the save's steps), in order.
@@ -328,6 +329,51 @@ TEST_F(ListSaveTest, AStopAfterTheStoreIsConfirmedLeavesTheSaveComplete) {
     EXPECT_TRUE(results[0].storeConfirmed);
     EXPECT_EQ(results[0].message, kSaveSuccessText);
     EXPECT_EQ(peer.FlashStores(2), 1);
+}
+
+// The default load of a line's drives: each drive that answers is backed up and gets the command; a
+// silent one costs its backup read only.
+TEST_F(ListSaveTest, DefaultsLoadIntoEveryDriveThatAnswers) {
+    order.backUp = true;
+    AddDrives({2, 4});
+
+    const std::vector<DriveDefaultsResult> results = LoadDefaultsIntoDrives(
+        line, {2, 3, 4}, order,
+        [&](std::uint8_t slave) { return std::make_unique<StepRecorder>(reporters[slave]); }, {});
+
+    ASSERT_EQ(results.size(), 3u);
+    for (const std::size_t i : {0u, 2u}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(results[i].outcome, DriveDefaultsOutcome::kLoaded);
+        EXPECT_TRUE(results[i].exchange.ok());
+        EXPECT_FALSE(results[i].backup.path.empty());
+        EXPECT_EQ(reporters.at(results[i].slave).backupPath, results[i].backup.path);
+        EXPECT_EQ(peer.Register(results[i].slave, 4002), 251);
+    }
+    EXPECT_EQ(results[1].slave, 3);
+    EXPECT_EQ(results[1].outcome, DriveDefaultsOutcome::kBackupFailed);
+    EXPECT_TRUE(WritesTo(3).empty());
+}
+
+// A stop during the first drive's backup: no drive gets the command.
+TEST_F(ListSaveTest, DefaultsStopBeforeTheCommand) {
+    order.backUp = true;
+    AddDrives({2, 3});
+    std::atomic<bool> stop{false};
+    reporters[2].onBackup = [&] { stop = true; };
+
+    const std::vector<DriveDefaultsResult> results = LoadDefaultsIntoDrives(
+        line, {2, 3}, order,
+        [&](std::uint8_t slave) { return std::make_unique<StepRecorder>(reporters[slave]); },
+        [&] { return stop.load(); });
+
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].outcome, DriveDefaultsOutcome::kStopped);
+    EXPECT_FALSE(results[0].backup.path.empty());
+    EXPECT_EQ(results[1].outcome, DriveDefaultsOutcome::kStopped);
+    EXPECT_TRUE(results[1].backup.path.empty());
+    EXPECT_TRUE(WritesTo(2).empty());
+    EXPECT_TRUE(WritesTo(3).empty());
 }
 
 } // namespace
