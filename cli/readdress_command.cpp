@@ -20,8 +20,6 @@
 namespace vexlor::cli {
 namespace {
 
-constexpr int kLookEveryMs = 500; // between two looks at the new address while the drive restarts
-
 // Sleeps in slices of 100 ms, so that Ctrl-C ends a wait within a tenth of a second.
 class InterruptibleSleeper : public Sleeper {
   public:
@@ -122,17 +120,16 @@ void Readdress(CliContext &run, DriveSession &drive, std::uint8_t newAddress, in
     }
     if (!drive.Connect())
         return;
-    AddressLook here, there;
-    const ReaddressCheck check = CheckReaddress(drive.line().slot, drive.slave(), newAddress, &here, &there);
-    if (check != ReaddressCheck::kReady) {
-        drive.Disconnect();
-        drive.Fail(kExitDriveFailed, CheckProblem(check, here, there, address, newAddress));
-        return;
-    }
     CliReporter reporter(drive);
     RealSleeper sleeper;
-    const ReaddressResult result = WriteNewAddress(drive.target(), newAddress, reporter, sleeper);
+    const ReaddressRun attempt = CheckAndWriteNewAddress(drive.target(), newAddress, reporter, sleeper);
     drive.Disconnect();
+    if (!attempt.written) {
+        drive.Fail(kExitDriveFailed,
+                   CheckProblem(attempt.check, attempt.drive, attempt.atNew, address, newAddress));
+        return;
+    }
+    const ReaddressResult &result = attempt.result;
     if (result.outcome == ReaddressOutcome::kStepFailed) {
         drive.Fail(kExitDriveFailed, result.message + " [step " + std::to_string(result.step) + ", " +
                                          StatusWithException(result.exchange) + "]" +
@@ -158,8 +155,8 @@ void Readdress(CliContext &run, DriveSession &drive, std::uint8_t newAddress, in
     AddressLook last;
     const WaitEnd end = WaitForDriveAt(
         newAddress, [&] { return LookOnAFreshLine(run, drive.options, newAddress); },
-        [] { return ScopedInterruptFlag::Signal() != 0; }, waitSeconds * 1000, kLookEveryMs, waitSleeper,
-        &last);
+        [] { return ScopedInterruptFlag::Signal() != 0; }, waitSeconds * 1000, kReaddressLookEveryMs,
+        waitSleeper, &last);
     const std::string later = "; the drive has stored " + std::to_string(newAddress) +
                               ": after its restart confirm with: " + ConfirmCommand(drive, newAddress);
     switch (end) {

@@ -106,6 +106,17 @@ ReaddressCheck CheckReaddress(int slot, std::uint8_t address, std::uint8_t newAd
     }
 }
 
+ReaddressRun CheckAndWriteNewAddress(const DriveTarget &target, std::uint8_t newAddress, Reporter &reporter,
+                                     Sleeper &sleeper) {
+    ReaddressRun run;
+    run.check = CheckReaddress(target.line.slot, target.slave, newAddress, &run.drive, &run.atNew);
+    if (run.check != ReaddressCheck::kReady)
+        return run;
+    run.written = true;
+    run.result = WriteNewAddress(target, newAddress, reporter, sleeper);
+    return run;
+}
+
 WaitEnd WaitForDriveAt(std::uint8_t newAddress, const std::function<AddressLook()> &look,
                        const std::function<bool()> &stop, int limitMs, int everyMs, Sleeper &sleeper,
                        AddressLook *last) {

@@ -81,6 +81,23 @@ enum class ReaddressCheck {
 ReaddressCheck CheckReaddress(int slot, std::uint8_t address, std::uint8_t newAddress,
                               AddressLook *drive = nullptr, AddressLook *atNew = nullptr);
 
+// A readdress of the drive at target: the check (CheckReaddress), then, only when it found the line
+// ready, the write (WriteNewAddress). One call, so no front end writes while another drive answers at
+// the new address.
+struct ReaddressRun {
+    ReaddressCheck check = ReaddressCheck::kReady;
+    AddressLook drive;    // the look at the drive's address
+    AddressLook atNew;    // the look at the new address (only when the first found a drive)
+    bool written = false; // the check was kReady and the write was made: result says how it went
+    ReaddressResult result;
+};
+
+ReaddressRun CheckAndWriteNewAddress(const DriveTarget &target, std::uint8_t newAddress, Reporter &reporter,
+                                     Sleeper &sleeper);
+
+// How often the wait for the restarted drive looks at its new address (WaitForDriveAt's everyMs).
+constexpr int kReaddressLookEveryMs = 500;
+
 // Waits for the restarted drive at newAddress: calls look every everyMs (the first at once) until it
 // finds the drive there (FoundAt), limitMs have passed, or stop returns true. look opens what it needs
 // for one look (a shell reopens its line, since a restarted adapter or simulator may come back as
