@@ -57,6 +57,9 @@ SaveValues DriveSaveValues(const DriveSaveOrder &order, std::uint8_t slave);
 
 // What one drive's save (or default load) tells its caller as it goes: the Reporter of the save's steps
 // (status lines, messages, each step before it is sent and once the drive confirmed it), and the backup.
+// The drive holds the line during every call but those of a pause, so a reporter of a list keeps its
+// calls short: a window queues them to its own thread rather than wait there for the operator (a
+// ShowMessage that waits for OK keeps the line from the other drives meanwhile).
 class DriveSaveReporter : public Reporter {
   public:
     // After the backup read (only with DriveSaveOrder::backUp), before anything is written: the read's
