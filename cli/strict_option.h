@@ -1,6 +1,6 @@
 #pragma once
-// Numeric command-line options read by the strict number rule (strict_number.h) instead of the parser's
-// own conversion, which would take "0x2580", "011" or "1e3" as numbers.
+// Numeric command-line options read by the strict number rule (common/text_number.h) instead of the
+// parser's own conversion, which would take "0x2580", "011" or "1e3" as numbers.
 
 #include <optional>
 #include <string>

@@ -107,11 +107,10 @@ float ParseFloat(std::string_view text) {
 namespace {
 
 std::string_view Trimmed(std::string_view t) {
-    while (!t.empty() && IsBlank(t.front()))
-        t.remove_prefix(1);
-    while (!t.empty() && IsBlank(t.back()))
-        t.remove_suffix(1);
-    return t;
+    const auto first = t.find_first_not_of(kNumberBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return t.substr(first, t.find_last_not_of(kNumberBlanks) - first + 1);
 }
 
 // Drops a leading '+'; false when another sign follows it ("+-5").

@@ -34,8 +34,14 @@ inline std::uint16_t ParseLow16(std::string_view text) {
     return static_cast<std::uint16_t>(ParseInt(text));
 }
 
-// Strict numbers, for a value that must not be guessed at (a parameter about to be written): the whole
-// text is the number, blanks around it aside; nothing else is taken.
+// Strict numbers, for a value that must not be guessed at (a parameter about to be written, a number on
+// the command line): the whole text is the number, spaces and tabs around it aside; nothing else is
+// taken, not even a line end: no key puts one into a field, and a pasted text that still carries one
+// ("5\r") is refused rather than guessed at. The window's fields and the shell both read by this rule.
+
+// The blanks allowed around a strict number (and around an item of a number list).
+inline constexpr std::string_view kNumberBlanks = " \t";
+
 // A whole decimal number in [min, max] ("+5" and "-5" too, "5x", "5.0" and "" not).
 std::optional<std::int64_t> StrictInteger(std::string_view text, std::int64_t min, std::int64_t max);
 // A decimal number by the notation above (digits, optional point and exponent), finite: "1,5", "inf",
