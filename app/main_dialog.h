@@ -10,6 +10,7 @@
 
 #include "app/compare_window.h"
 #include "app/debug_console_dialog.h"
+#include "app/drives_window.h"
 #include "app/ports_window.h"
 #include "app/traffic_window.h"
 #include "app/trend_window.h"
@@ -73,7 +74,8 @@ class CMyVexlorToolDlg : public ui::Dialog {
 
     // The context menu (main_dialog_menu.cpp) and what it opens. Commands of its items:
     enum MenuCommand { kMenuLanguage = 1, kMenuTrend, kMenuTraffic, kMenuPorts, kMenuAbout, kMenuSaveFile, kMenuLoadFile,
-                       kMenuCompareFile, kMenuCompareDrive, kMenuBackUpBeforeSaving, kMenuRestoreBackup };
+                       kMenuCompareFile, kMenuCompareDrive, kMenuBackUpBeforeSaving, kMenuRestoreBackup,
+                       kMenuDrives };
     void OnSwitchLanguage(); // shows the other language and keeps the choice in config.ini
     void OnAbout();
 
@@ -98,6 +100,20 @@ class CMyVexlorToolDlg : public ui::Dialog {
     // Loads the parameter file at path into the form (nothing is sent); a file the shell would refuse
     // leaves the form as it was, with a message. Returns whether it was loaded.
     bool LoadFormFromFile(const std::string &path);
+
+    // The drives window (main_dialog_drives.cpp): "Drives on this line..." opens it. While it works on the
+    // line, this window lends it the port: LendLine closes the port (the status poll stops with the
+    // timer) and keeps this window busy, a Stop asked for meanwhile waits; ReturnLine opens the port again
+    // at the rate of the baud box if it was open (the save button as it was) and sends a waiting Stop.
+    // LendLine returns whether the port was open.
+    void OnDrivesOnThisLine();
+    bool LendLine();
+    void ReturnLine(bool wasOpen);
+    std::string PortText() const; // the port box's text
+    // Takes a drive of the drives window into this window: its address into box 1003, its rate into the
+    // baud box (the port opened, or opened again, at that rate), then button 1002's read.
+    void ReadDriveIntoForm(int address, int baud);
+    CDrivesWnd m_wndDrives{*this};
 
     // The drive's work holds the window thread (a read, a save, a default load, a motion command; see
     // main_dialog_drive.cpp). While it runs the window is busy: its input is dropped, except for Stop

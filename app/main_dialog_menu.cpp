@@ -41,6 +41,7 @@ void CMyVexlorToolDlg::OnContextMenu(int screenX, int screenY) {
         {kMenuCompareDrive, kCompareWithDriveText},
         {kMenuBackUpBeforeSaving, kBackUpBeforeSavingText, BackUpBeforeSaving()},
         {kMenuRestoreBackup, kRestoreBackupText},
+        {kMenuDrives, kDrivesOnThisLineText},
         {kMenuAbout, "关于(&A)…"},
     };
     switch (ui::TrackPopupMenu(*this, items, screenX, screenY)) {
@@ -74,6 +75,9 @@ void CMyVexlorToolDlg::OnContextMenu(int screenX, int screenY) {
     case kMenuRestoreBackup:
         OnRestoreBackup();
         break;
+    case kMenuDrives:
+        OnDrivesOnThisLine();
+        break;
     case kMenuAbout:
         OnAbout();
         break;
@@ -92,6 +96,7 @@ void CMyVexlorToolDlg::OnSwitchLanguage() {
     m_wndTraffic.RefreshLanguage();
     m_wndPorts.RefreshLanguage();
     m_wndCompare.RefreshLanguage();
+    m_wndDrives.RefreshLanguage();
 }
 
 void CMyVexlorToolDlg::OnAbout() {

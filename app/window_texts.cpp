@@ -200,6 +200,45 @@ constexpr WindowTextRow kRows[] = {
     {"未保存: 没有备份文件夹: {1}", "Not saved: no backup folder: {1}"},
     {"没有备份文件夹: {1}", "No backup folder: {1}"},
     {"警告: {1}", "Warning: {1}"},
+
+    // ---- The drives window ----
+    {"本线路上的驱动器...", "Drives on this line..."},
+    {"本线路上的驱动器", "Drives on this line"},
+    {"扫描波特率", "Rates"},
+    {"扫描地址", "Addresses"},
+    {"扫描", "Scan"},
+    {"取消扫描", "Cancel"},
+    {"读入主窗口", "Read into main window"},
+    {"地址", "Address"},
+    {"细分", "Subdivision"},
+    {"工作模式", "Work mode"},
+    {"波特率寄存器", "Drive baud"},
+    {"备注", "Note"},
+    {"结果", "Result"},
+    {"{1} bit/s, 地址 {2}, 找到 {3}", "{1} bit/s, address {2}, {3} found"},
+    {"扫描完毕: {1} 次探测, 找到 {2} 个", "Scan done: {1} probes, {2} found"},
+    {"已取消: {1}/{2} 次探测后, 找到 {3} 个", "Cancelled after {1} of {2} probes, {3} found"},
+    {"没有驱动器回答 ({1} 次探测): 请检查驱动器的电源和接线 (A 和 B 接反?), 或扩大扫描的波特率和地址",
+     "No drive answered ({1} probes): check the drive's power and the wiring (A and B swapped?), or widen "
+     "the rates and addresses scanned"},
+    {"端口 {1} 在 {2} bit/s 打不开: 请检查端口是否存在, 是否被其他程序占用",
+     "Port {1} does not open at {2} bit/s: check that it exists and that no other program holds it"},
+    {"探测请求不能在 {1} 上发送 ({2} bit/s): 请检查端口和连接",
+     "The probe could not be sent on {1} ({2} bit/s): check the port and the connection"},
+    {"{1} 次探测收到不是正确回答的字节 (其他波特率, 干扰或另一个主站?)",
+     "{1} probes got bytes that were no good reply (another speed, noise or a second master?)"},
+    {"异常 {1}", "exception {1}"},
+    {"波特率寄存器为 {1}, 回答于 {2}", "baud register says {1}, answered at {2}"},
+    {"细分 {1} 不是 1 2 4 8 16 32 64 128 之一", "subdivision {1} is not one of 1 2 4 8 16 32 64 128"},
+    {"主窗口正在与驱动器通信, 请在它完成后再扫描。",
+     "The main window is working with the drive; scan when it has finished."},
+    {"扫描波特率 \"{1}\" 不能用: 请写 50 到 4000000 之间的波特率, 用逗号分开, 每个只写一次, 如 9600,19200。",
+     "Rates \"{1}\" cannot be scanned: give rates from 50 to 4000000 bit/s, separated by commas, each once, "
+     "as 9600,19200."},
+    {"扫描地址 \"{1}\" 不能用: 请写 1 到 247 之间的地址, 用逗号和从小到大的范围, 每个只写一次, 如 1-8,12。",
+     "Addresses \"{1}\" cannot be scanned: give addresses from 1 to 247 with commas and rising ranges, "
+     "each once, as 1-8,12."},
+    {"请在表中选择一个驱动器。", "Select one drive in the table."},
 };
 
 // A row's text cut at its markers: the literal pieces, and the marker number after each piece but the last.

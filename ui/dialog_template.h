@@ -21,6 +21,7 @@ enum class ControlKind {
     ComboBox,    // drop-down with an edit field; the height includes the drop-down list
     Canvas,      // an area the dialog draws itself (ui/canvas.h)
     ListView,    // a table of rows and columns filled on demand (ui/list_view.h)
+    ProgressBar, // a bar that fills as a piece of work goes on (ui/progress_bar.h)
 };
 
 // Control style flags.

@@ -69,7 +69,7 @@ TEST_P(ContextMenuRequestTest, OpensTheWindowsMenu) {
     EXPECT_EQ(Texts(menus[0]), (std::vector<std::string>{"English", "运行曲线(&T)…", "通信监视(&R)…",
                                                          "端口(&P)…", "保存参数到文件...", "从文件载入参数...",
                                                          "与文件比较...", "与驱动器比较", "保存前备份", "恢复备份...",
-                                                         "关于(&A)…"}));
+                                                         "本线路上的驱动器...", "关于(&A)…"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,7 +105,8 @@ TEST_F(ContextMenuTest, EnglishIsKeptInConfigIniAndShownAtOnce) {
     EXPECT_EQ(Texts(menus[1]),
               (std::vector<std::string>{"中文", "&Trend…", "T&raffic…", "&Ports…", "Save parameters to file...",
                                         "Load parameters from file...", "Compare with file...", "Compare with drive",
-                                        "Back up before saving", "Restore a backup...", "&About…"}));
+                                        "Back up before saving", "Restore a backup...", "Drives on this line...",
+                                        "&About…"}));
     Choose(CMyVexlorToolDlg::kMenuLanguage);
     EXPECT_EQ(dialog->GetWindowText(), "RS485-ModbusRTU闭环步进(Ver2.00)");
     EXPECT_EQ(ShownItemText(*dialog, kIdOpenClose), "打开");

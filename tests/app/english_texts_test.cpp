@@ -2,6 +2,7 @@
 // carry their numbers and bytes over, and the windows show them while the program keeps its own.
 #include "app/debug_console_template.h"
 #include "app/dialog_reporter.h"
+#include "app/drives_window.h"
 #include "app/display_language.h"
 #include "app/field_help.h"
 #include "app/main_dialog_ids.h"
@@ -37,7 +38,7 @@ bool HasChineseCharacters(std::string_view text) {
 
 TEST(WindowTextsTest, EveryCaptionAndTipOfBothWindowsHasAnEnglishText) {
     std::vector<std::string> written;
-    for (const ui::DialogTemplate *t : {&MainDialogTemplate(), &DebugConsoleTemplate()}) {
+    for (const ui::DialogTemplate *t : {&MainDialogTemplate(), &DebugConsoleTemplate(), &DrivesTemplate()}) {
         written.emplace_back(t->caption);
         for (const ui::ControlTemplate &c : t->controls)
             written.emplace_back(c.caption ? c.caption : "");

@@ -3,6 +3,7 @@
 #include "tests/ui/layer_test_dialog.h"
 #include "ui/event_loop.h"
 #include "ui/message_box.h"
+#include "ui/progress_bar.h"
 #include "ui/test_input.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,28 @@ TEST_F(LayerTest, ToolTipsAskTheDialogByControlId) {
     EXPECT_EQ(HoverToolTip(dialog, kEditB), std::nullopt); // the dialog gives no text
     // A label without notify lets the mouse through, so it has no tip of its own.
     EXPECT_EQ(HoverToolTip(dialog, kPlainLabel), std::nullopt);
+}
+
+TEST_F(LayerTest, ProgressBarKeepsItsPositionInsideItsRange) {
+    EXPECT_EQ(ProgressGetRange(dialog, kProgress), 100);
+    EXPECT_EQ(ProgressGetPos(dialog, kProgress), 0);
+    ProgressSetRange(dialog, kProgress, 1235); // the probes of a default scan
+    ProgressSetPos(dialog, kProgress, 618);
+    EXPECT_EQ(ProgressGetPos(dialog, kProgress), 618);
+    ProgressSetPos(dialog, kProgress, 5000);
+    EXPECT_EQ(ProgressGetPos(dialog, kProgress), 1235);
+    ProgressSetPos(dialog, kProgress, -3);
+    EXPECT_EQ(ProgressGetPos(dialog, kProgress), 0);
+    ProgressSetPos(dialog, kProgress, 40);
+    ProgressSetRange(dialog, kProgress, 10); // a shorter range takes the position along
+    EXPECT_EQ(ProgressGetPos(dialog, kProgress), 10);
+    ProgressSetRange(dialog, kProgress, 0); // no work to show is a range of one
+    EXPECT_EQ(ProgressGetRange(dialog, kProgress), 1);
+    // Another control, or an unknown ID, is no bar.
+    ProgressSetPos(dialog, kEditA, 5);
+    EXPECT_EQ(dialog.GetDlgItemText(kEditA), "eins");
+    EXPECT_EQ(ProgressGetPos(dialog, kButton), 0);
+    EXPECT_EQ(ProgressGetRange(dialog, 9999), 0);
 }
 
 TEST_F(LayerTest, IconOfOurOwn) {

@@ -25,6 +25,7 @@ enum : int {
     kNotifyLabel = 151,
     kTwoLineLabel = 152,
     kGroup = 160,
+    kProgress = 170,
 };
 
 inline const DialogTemplate &LayerTestTemplate(bool withDefaultButton = false) {
@@ -56,6 +57,7 @@ inline const DialogTemplate &LayerTestTemplate(bool withDefaultButton = false) {
             {kTwoLineLabel, K::Label, "两行\r\n 文字", 90, 75, 40, 18, s::kCentre},
             {kOtherButton, K::PushButton, "另一", 140, 30, 40, 14, s::kTabStop},
             {kGroup, K::GroupBox, "框", 5, 45, 120, 28, 0},
+            {kProgress, K::ProgressBar, "", 10, 100, 120, 10, 0},
         }};
     static const DialogTemplate withDefault = [] {
         DialogTemplate t = plain;

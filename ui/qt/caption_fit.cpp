@@ -38,6 +38,7 @@ int CaptionNeedWidth(const ControlTemplate &control, const QString &caption, con
     case ControlKind::ComboBox:
     case ControlKind::Canvas:
     case ControlKind::ListView:
+    case ControlKind::ProgressBar:
         return 0;
     }
     return 0;

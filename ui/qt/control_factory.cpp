@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <qdrawutil.h>
@@ -124,6 +125,13 @@ QWidget *MakeWidget(const ControlTemplate &c, DialogWindow &window) {
         return new CanvasWidget(&window);
     case ControlKind::ListView:
         return new ListWidget(&window);
+    case ControlKind::ProgressBar: {
+        auto *bar = new QProgressBar(&window);
+        bar->setTextVisible(false); // as the platform's bar: the window says where the work stands
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        return bar;
+    }
     }
     return nullptr;
 }
@@ -134,6 +142,7 @@ void SetFocusPolicy(QWidget *widget, const ControlTemplate &c) {
     case ControlKind::Label:
     case ControlKind::GroupBox:
     case ControlKind::Canvas:
+    case ControlKind::ProgressBar:
         widget->setFocusPolicy(Qt::NoFocus);
         break;
     default:

@@ -72,6 +72,8 @@ const wchar_t *ClassNameOf(ControlKind kind) {
         return CanvasClassName();
     case ControlKind::ListView:
         return WC_LISTVIEWW;
+    case ControlKind::ProgressBar:
+        return PROGRESS_CLASSW;
     default:
         return nullptr;
     }
@@ -101,6 +103,8 @@ DWORD KindStyle(const ControlTemplate &c) {
         return 0;
     case ControlKind::ListView:
         return LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS;
+    case ControlKind::ProgressBar:
+        return PBS_SMOOTH;
     }
     return 0;
 }

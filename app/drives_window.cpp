@@ -1,0 +1,330 @@
+#include "app/drives_window.h"
+
+#include "app/display_language.h"
+#include "app/main_dialog.h"
+#include "commission/slave_address.h"
+#include "commission/strict_number.h"
+#include "drive/parameter_codec.h"
+#include "serial/port_table.h"
+#include "ui/event_loop.h"
+#include "ui/list_view.h"
+#include "ui/message_box.h"
+#include "ui/progress_bar.h"
+
+#include <cstdio>
+
+namespace vexlor::app {
+
+namespace {
+
+namespace id = drives_ids;
+using ui::ControlKind;
+constexpr unsigned kTab = ui::style::kTabStop;
+constexpr unsigned kEdit = ui::style::kBorder | ui::style::kAutoHScroll | kTab;
+
+// The rates a typed list may hold, as the shell's scan takes them.
+constexpr std::int64_t kLowestRate = 50;
+constexpr std::int64_t kHighestRate = 4000000;
+
+std::string Hex16(std::uint16_t word) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(word));
+    return text;
+}
+
+// The note of an answer in the window's language, a part for each fact.
+std::string NoteText(const ScanAnswer &a) {
+    const ScanNote note = NoteOf(a);
+    std::vector<std::string> parts;
+    if (note.exception)
+        parts.push_back("异常 " + Hex16(a.probe.exceptionCode).substr(4));
+    if (note.baudDiffers)
+        parts.push_back("波特率寄存器为 " + Unsigned16Text(a.probe.words[3]) + ", 回答于 " + std::to_string(a.baud));
+    if (note.subdivisionRefused)
+        parts.push_back("细分 " + Unsigned16Text(a.probe.words[1]) + " 不是 1 2 4 8 16 32 64 128 之一");
+    std::string text;
+    for (const std::string &p : parts)
+        text += (text.empty() ? "" : "; ") + InShownLanguage(p);
+    return text;
+}
+
+} // namespace
+
+std::string DefaultScanRatesText() {
+    std::string text;
+    for (const int baud : kScanBaudRates)
+        text += (text.empty() ? "" : ",") + std::to_string(baud);
+    return text;
+}
+
+std::string DefaultScanAddressesText() {
+    return std::to_string(kFirstDriveAddress) + "-" + std::to_string(kLastDriveAddress);
+}
+
+const ui::DialogTemplate &DrivesTemplate() {
+    static const ui::DialogTemplate dialog{
+        1500,
+        "本线路上的驱动器",
+        400,
+        214,
+        "MS Shell Dlg",
+        8,
+        kMonitorFrames,
+        {
+            {id::kRatesLabel, ControlKind::Label, "扫描波特率", 4, 6, 44, 8, 0},
+            {id::kRates, ControlKind::EditBox, "", 50, 4, 110, 12, kEdit},
+            {id::kAddressesLabel, ControlKind::Label, "扫描地址", 168, 6, 36, 8, 0},
+            {id::kAddresses, ControlKind::EditBox, "", 206, 4, 70, 12, kEdit},
+            {id::kScan, ControlKind::PushButton, "扫描", 284, 3, 54, 14, kTab},
+            {id::kCancelScan, ControlKind::PushButton, "取消扫描", 342, 3, 54, 14, kTab | ui::style::kDisabled},
+            {id::kProgress, ControlKind::ProgressBar, "", 4, 22, 200, 9, 0},
+            {id::kProgressText, ControlKind::Label, "", 210, 22, 186, 8, 0},
+            {id::kList, ControlKind::ListView, "", 4, 36, 392, 136, kTab | ui::style::kSunkenEdge},
+            {id::kReadIntoMain, ControlKind::PushButton, "读入主窗口", 4, 177, 80, 14, kTab},
+            {id::kStatus, ControlKind::Label, "", 4, 198, 336, 8, 0},
+            {ui::kIdCancel, ControlKind::PushButton, "关闭", 346, 195, 50, 14, kTab},
+        }};
+    return dialog;
+}
+
+CDrivesWnd::CDrivesWnd(CMyVexlorToolDlg &main) : MonitorWindow(DrivesTemplate()), m_main(main) {
+    BindText(id::kRates, m_strRates);
+    BindText(id::kAddresses, m_strAddresses);
+    AddMessage(id::kScan, ui::Event::Click, [this] { OnScan(); });
+    AddMessage(id::kCancelScan, ui::Event::Click, [this] { OnCancelScan(); });
+    AddMessage(id::kReadIntoMain, ui::Event::Click, [this] { OnReadIntoMain(); });
+    // Cancel reaches the window while the scan holds the thread (at the next probe).
+    SetLiveWhileBusy(id::kCancelScan);
+}
+
+bool CDrivesWnd::OnInitDialog() {
+    MonitorWindow::OnInitDialog(); // the rates and addresses into their boxes
+    SetUpList();
+    ShowRows();
+    EnableControls();
+    return true;
+}
+
+void CDrivesWnd::RefreshLanguage() {
+    if (!IsWindowCreated())
+        return;
+    RefreshShownTexts();
+    SetUpList();
+    ShowRows();
+}
+
+std::string CDrivesWnd::CellText(int row, int column) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size())
+        return {};
+    const DriveRow &r = m_rows[static_cast<std::size_t>(row)];
+    const ScanAnswer &a = r.answer;
+    const bool drive = a.probe.result == ProbeResult::kDrive;
+    switch (column) {
+    case kColumnAddress:
+        return std::to_string(a.address);
+    case kColumnBaud:
+        return std::to_string(a.baud);
+    case kColumnSubdivision:
+        return drive ? Unsigned16Text(a.probe.words[1]) : "-";
+    case kColumnWorkMode:
+        return drive ? Hex16(a.probe.words[2]) : "-";
+    case kColumnDriveBaud:
+        return drive ? Unsigned16Text(a.probe.words[3]) : "-";
+    case kColumnNote:
+        return NoteText(a);
+    case kColumnResult:
+        return r.result;
+    default:
+        return {};
+    }
+}
+
+void CDrivesWnd::SetUpList() {
+    ui::ListSetColumns(*this, id::kList,
+                       {{"地址", 30},
+                        {"波特率", 36},
+                        {"细分", 30},
+                        {"工作模式", 40},
+                        {"波特率寄存器", 50},
+                        {"备注", 100},
+                        {"结果", 100}},
+                       ui::ListRows{[this](int row, int column) { return CellText(row, column); }, {}});
+}
+
+void CDrivesWnd::ShowRows() {
+    ui::ListSetRowCount(*this, id::kList, static_cast<int>(m_rows.size()), true);
+}
+
+void CDrivesWnd::EnableControls() {
+    EnableDlgItem(id::kScan, !m_working);
+    EnableDlgItem(id::kRates, !m_working);
+    EnableDlgItem(id::kAddresses, !m_working);
+    EnableDlgItem(id::kCancelScan, m_working);
+    EnableDlgItem(id::kReadIntoMain, !m_working && !m_rows.empty());
+}
+
+void CDrivesWnd::ShowStatus(const std::string &text) {
+    SetDlgItemText(id::kStatus, text);
+    RedrawDlgItem(id::kStatus);
+}
+
+int CDrivesWnd::OneSelectedRow() {
+    const std::vector<int> selected = ui::ListSelectedRows(*this, id::kList);
+    if (selected.size() != 1) {
+        ui::MessageBox("请在表中选择一个驱动器。");
+        return -1;
+    }
+    return selected.front();
+}
+
+// The scan's eye: the progress shown, the window's input taken before each probe (so Cancel is seen
+// at the next probe), each drive in the table as it is found.
+class DrivesScanWatcher : public ScanWatcher {
+  public:
+    explicit DrivesScanWatcher(CDrivesWnd &window) : window_(window) {}
+    bool BeforeProbe(const ScanProgress &p) override {
+        ui::ProgressSetRange(window_, id::kProgress, p.total);
+        ui::ProgressSetPos(window_, id::kProgress, p.done);
+        window_.SetDlgItemText(id::kProgressText, std::to_string(p.baud) + " bit/s, 地址 " +
+                                                      std::to_string(p.address) + ", 找到 " +
+                                                      std::to_string(p.found));
+        ui::ProcessWaitingEvents();
+        return !window_.m_cancelAsked;
+    }
+    void Found(const ScanAnswer &answer) override {
+        window_.m_rows.push_back({answer, {}});
+        window_.ShowRows();
+    }
+
+  private:
+    CDrivesWnd &window_;
+};
+
+namespace {
+
+// The window's way to the line: the main window's port, opened afresh at each rate of the scan.
+class DrivesLine : public ScanLineAccess {
+  public:
+    DrivesLine(std::string portText, const void *owner) : portText_(std::move(portText)), owner_(owner) {}
+    ~DrivesLine() override { Close(); }
+    int Open(int baud) override {
+        Close();
+        slot_ = OpenPortByText(portText_, baud, owner_);
+        if (slot_ < 0)
+            slot_ = -1;
+        return slot_;
+    }
+    void Close() override {
+        if (slot_ >= 0)
+            ClosePort(slot_);
+        slot_ = -1;
+    }
+    const std::string &portText() const { return portText_; }
+
+  private:
+    std::string portText_;
+    const void *owner_;
+    int slot_ = -1;
+};
+
+// What the status line says when a scan has ended.
+std::string EndText(const ScanOutcome &o, const std::string &portText) {
+    switch (o.end) {
+    case ScanEnd::kStopped:
+        return "已取消: " + std::to_string(o.done) + "/" + std::to_string(o.total) + " 次探测后, 找到 " +
+               std::to_string(o.answers.size()) + " 个";
+    case ScanEnd::kLineNotOpened:
+        return "端口 " + portText + " 在 " + std::to_string(o.stoppedBaud) +
+               " bit/s 打不开: 请检查端口是否存在, 是否被其他程序占用";
+    case ScanEnd::kProbeNotSent:
+        return "探测请求不能在 " + portText + " 上发送 (" + std::to_string(o.stoppedBaud) +
+               " bit/s): 请检查端口和连接";
+    case ScanEnd::kCompleted:
+        break;
+    }
+    if (o.answers.empty())
+        return "没有驱动器回答 (" + std::to_string(o.total) +
+               " 次探测): 请检查驱动器的电源和接线 (A 和 B 接反?), 或扩大扫描的波特率和地址";
+    return "扫描完毕: " + std::to_string(o.total) + " 次探测, 找到 " + std::to_string(o.answers.size()) + " 个";
+}
+
+} // namespace
+
+void CDrivesWnd::OnScan() {
+    if (m_working)
+        return;
+    if (m_main.IsDriveWorkRunning()) {
+        ui::MessageBox("主窗口正在与驱动器通信, 请在它完成后再扫描。");
+        return;
+    }
+    UpdateData(true);
+    std::string error;
+    const auto bauds = ParseNumberList(m_strRates, kLowestRate, kHighestRate, false, error);
+    if (!bauds) {
+        ui::MessageBox("扫描波特率 \"" + m_strRates +
+                       "\" 不能用: 请写 50 到 4000000 之间的波特率, 用逗号分开, 每个只写一次, 如 9600,19200。");
+        return;
+    }
+    const auto slaves = ParseSlaveAddresses(m_strAddresses, AddressRule{}, error);
+    if (!slaves) {
+        ui::MessageBox("扫描地址 \"" + m_strAddresses +
+                       "\" 不能用: 请写 1 到 247 之间的地址, 用逗号和从小到大的范围, 每个只写一次, 如 1-8,12。");
+        return;
+    }
+    const std::string portText = m_main.PortText();
+    ScanPlan plan;
+    plan.bauds.assign(bauds->begin(), bauds->end());
+    plan.slaves = *slaves;
+
+    m_rows.clear();
+    ShowRows();
+    m_working = true;
+    m_cancelAsked = false;
+    EnableControls();
+    GotoDlgCtrl(id::kCancelScan);
+    ShowStatus("");
+    SetBusy(true);
+    const bool mainWasOpen = m_main.LendLine();
+    ScanOutcome outcome;
+    {
+        DrivesLine line(portText, this);
+        DrivesScanWatcher watcher(*this);
+        outcome = ScanLine(plan, line, watcher);
+    }
+    m_main.ReturnLine(mainWasOpen);
+    SetBusy(false);
+    m_working = false;
+    ui::ProgressSetRange(*this, id::kProgress, outcome.total);
+    ui::ProgressSetPos(*this, id::kProgress, outcome.done);
+    SetDlgItemText(id::kProgressText, "");
+    // Each part in the window's language, as the table's notes.
+    std::string status = InShownLanguage(EndText(outcome, portText));
+    if (outcome.garbled > 0)
+        status += "; " + InShownLanguage(std::to_string(outcome.garbled) +
+                                         " 次探测收到不是正确回答的字节 (其他波特率, 干扰或另一个主站?)");
+    ShowStatus(status);
+    EnableControls();
+    if (!m_rows.empty()) {
+        ui::ListSelectRows(*this, id::kList, {0});
+        GotoDlgCtrl(id::kList);
+    } else {
+        GotoDlgCtrl(id::kScan);
+    }
+}
+
+void CDrivesWnd::OnCancelScan() {
+    if (m_working)
+        m_cancelAsked = true;
+}
+
+void CDrivesWnd::OnReadIntoMain() {
+    if (m_working)
+        return;
+    const int row = OneSelectedRow();
+    if (row < 0)
+        return;
+    const ScanAnswer &a = m_rows[static_cast<std::size_t>(row)].answer;
+    m_main.ReadDriveIntoForm(a.address, a.baud);
+}
+
+} // namespace vexlor::app

@@ -1,0 +1,264 @@
+// The drives window against a simulated line of several drives: the scan finds them with the shell's
+// scan, shows its progress and stops at Cancel, refuses rates and addresses the shell refuses with
+// nothing sent, lends the main window's port and gives it back as it was, and reads a drive of its
+// table into the main window.
+#include "app/drives_window.h"
+#include "app/main_dialog_ids.h"
+#include "modbus/transactions.h"
+#include "tests/app_drive/drive_window_fixture.h"
+#include "ui/event_loop.h"
+#include "ui/list_view.h"
+#include "ui/popup_menu.h"
+#include "ui/progress_bar.h"
+#include "ui/test_input.h"
+#include "ui/test_window_view.h"
+
+namespace vexlor::app::test {
+namespace {
+
+namespace id = drives_ids;
+
+class DrivesWindowTest : public DriveWindowTest {
+  protected:
+    void TearDown() override {
+        ui::SetPopupMenuHook({});
+        DriveWindowTest::TearDown();
+    }
+
+    // The main window on a simulated line of the drives at addresses, then the drives window opened
+    // through the context menu.
+    CDrivesWnd &OpenDrivesWindow(const std::string &addresses) {
+        OpenOnSimulator({"--slave", addresses});
+        ui::SetPopupMenuHook([](const std::vector<ui::MenuItem> &) { return CMyVexlorToolDlg::kMenuDrives; });
+        ui::test::RequestContextMenu(*dialog, ui::test::MenuRequest::RightClick);
+        CDrivesWnd &drives = dialog->m_wndDrives;
+        EXPECT_TRUE(drives.IsWindowCreated());
+        return drives;
+    }
+    void Scan(CDrivesWnd &drives, const std::string &rates, const std::string &addresses) {
+        ui::test::Type(drives, id::kRates, rates);
+        ui::test::Type(drives, id::kAddresses, addresses);
+        ui::test::Click(drives, id::kScan);
+    }
+    static std::vector<std::string> Column(const CDrivesWnd &drives, int column) {
+        std::vector<std::string> cells;
+        for (int row = 0; row < ui::ListGetRowCount(drives, id::kList); ++row)
+            cells.push_back(ui::ListGetCellText(drives, id::kList, row, column));
+        return cells;
+    }
+    // A drive whose baud register was written and not yet taken (it answers at its old rate until
+    // it restarts).
+    void SetBaudRegister(std::uint8_t slave, std::uint16_t baud) {
+        ASSERT_TRUE(WriteRegister(dialog->MakeModbusLine(), slave, 3003, baud, 500).ok());
+    }
+    // The main window's line as an operator sees it: open, polled, and the save button.
+    void ExpectMainLineOpen() {
+        EXPECT_EQ(Text(kIdOpenClose), kCloseCaption);
+        EXPECT_GE(dialog->m_nPortSlot, 0);
+        EXPECT_TRUE(dialog->IsTimerRunning(kStatusTimerId));
+        EXPECT_FALSE(dialog->IsBusy());
+    }
+};
+
+TEST_F(DrivesWindowTest, OpensWithTheShellsDefaultsAndFindsTheDrivesOfTheLine) {
+    CDrivesWnd &drives = OpenDrivesWindow("1-3,5");
+    EXPECT_EQ(drives.GetDlgItemText(id::kRates), "2400,4800,9600,19200,38400");
+    EXPECT_EQ(drives.GetDlgItemText(id::kAddresses), "1-247");
+    EXPECT_FALSE(drives.IsDlgItemEnabled(id::kCancelScan));
+    EXPECT_FALSE(drives.IsDlgItemEnabled(id::kReadIntoMain)); // nothing found yet
+    EXPECT_EQ(ui::test::ClippedCaptions(drives), std::vector<std::string>{});
+
+    SetBaudRegister(2, 19200);
+    Scan(drives, "9600,19200", "1-6");
+    // The drives of the line, in the order found, at the rate they talk at (the simulated line hears
+    // nothing sent at another rate); drive 2 will talk at 19200 after its next start, which the note says.
+    EXPECT_EQ(Column(drives, kColumnAddress), (std::vector<std::string>{"1", "2", "3", "5"}));
+    EXPECT_EQ(Column(drives, kColumnBaud), (std::vector<std::string>{"9600", "9600", "9600", "9600"}));
+    EXPECT_EQ(Column(drives, kColumnSubdivision), (std::vector<std::string>{"16", "16", "16", "16"}));
+    EXPECT_EQ(Column(drives, kColumnWorkMode).front(), "0x0000");
+    EXPECT_EQ(Column(drives, kColumnDriveBaud), (std::vector<std::string>{"9600", "19200", "9600", "9600"}));
+    EXPECT_EQ(Column(drives, kColumnNote), (std::vector<std::string>{"", "波特率寄存器为 19200, 回答于 9600", "", ""}));
+    EXPECT_EQ(drives.GetDlgItemText(id::kStatus), "扫描完毕: 12 次探测, 找到 4 个");
+    EXPECT_EQ(ui::ProgressGetRange(drives, id::kProgress), 12);
+    EXPECT_EQ(ui::ProgressGetPos(drives, id::kProgress), 12);
+    // The six probes at 9600 reached the line (3000, 4 registers at each address), and the main
+    // window has its line back.
+    std::vector<std::string> probes;
+    for (const std::string &frame : ReceivedFrames())
+        if (frame.substr(3, 14) == "03 0b b8 00 04")
+            probes.push_back(frame.substr(0, 2));
+    EXPECT_EQ(probes, (std::vector<std::string>{"01", "02", "03", "04", "05", "06"}));
+    ExpectMainLineOpen();
+    EXPECT_TRUE(drives.IsDlgItemEnabled(id::kReadIntoMain));
+    EXPECT_TRUE(drives.IsDlgItemEnabled(id::kScan));
+    EXPECT_EQ(ui::ListSelectedRows(drives, id::kList), std::vector<int>{0});
+}
+
+TEST_F(DrivesWindowTest, CancelStopsTheScanAtAProbe) {
+    CDrivesWnd &drives = OpenDrivesWindow("1");
+    // Cancel is pressed while the scan runs; the window takes it before one of the next probes.
+    bool enabledDuringScan = false;
+    ui::PostTaskAfter(300, [&] {
+        enabledDuringScan = drives.IsDlgItemEnabled(id::kCancelScan) && !drives.IsDlgItemEnabled(id::kScan);
+        ui::test::Click(drives, id::kCancelScan);
+    });
+    Scan(drives, "9600,2400", "1-247");
+    EXPECT_TRUE(enabledDuringScan);
+    const std::string status = drives.GetDlgItemText(id::kStatus);
+    EXPECT_EQ(status.rfind("已取消: ", 0), 0u) << status;
+    EXPECT_NE(status.find("/494 次探测后, 找到 1 个"), std::string::npos) << status;
+    const int done = ui::ProgressGetPos(drives, id::kProgress);
+    EXPECT_GT(done, 1);
+    EXPECT_LT(done, 494);
+    EXPECT_EQ(Column(drives, kColumnAddress), std::vector<std::string>{"1"});
+    ExpectMainLineOpen();
+    EXPECT_FALSE(drives.IsDlgItemEnabled(id::kCancelScan));
+    // Nothing more goes out once the scan has stopped (the main window polls nothing: 1033 unchecked).
+    const long after = SimRequests();
+    ui::ProcessEventsFor(200);
+    EXPECT_EQ(SimRequests(), after);
+}
+
+TEST_F(DrivesWindowTest, AScanWithTheMainWindowsPortClosedLeavesItClosed) {
+    CDrivesWnd &drives = OpenDrivesWindow("4");
+    Click(kIdOpenClose); // closed
+    ASSERT_EQ(Text(kIdOpenClose), kOpenCaption);
+    Scan(drives, "9600", "3-4");
+    EXPECT_EQ(Column(drives, kColumnAddress), std::vector<std::string>{"4"});
+    EXPECT_EQ(Text(kIdOpenClose), kOpenCaption);
+    EXPECT_FALSE(dialog->IsTimerRunning(kStatusTimerId));
+    EXPECT_FALSE(dialog->IsBusy());
+}
+
+TEST_F(DrivesWindowTest, ALineWithoutDrivesSaysWhatToCheck) {
+    CDrivesWnd &drives = OpenDrivesWindow("9");
+    Scan(drives, "9600", "1-3");
+    EXPECT_EQ(ui::ListGetRowCount(drives, id::kList), 0);
+    EXPECT_EQ(drives.GetDlgItemText(id::kStatus),
+              "没有驱动器回答 (3 次探测): 请检查驱动器的电源和接线 (A 和 B 接反?), 或扩大扫描的波特率和地址");
+    EXPECT_FALSE(drives.IsDlgItemEnabled(id::kReadIntoMain));
+    ExpectMainLineOpen();
+}
+
+TEST_F(DrivesWindowTest, TheMainWindowIsBusyWhileTheScanHasItsLineAndAStopWaitsForIt) {
+    CDrivesWnd &drives = OpenDrivesWindow("1");
+    bool mainBusy = false;
+    bool portClosed = false;
+    ui::PostTaskAfter(100, [&] {
+        mainBusy = dialog->IsBusy();
+        portClosed = Text(kIdOpenClose) == kOpenCaption;
+        Click(kIdReadParams); // dropped: the line is lent
+        Click(kIdStop);       // kept for the end of the scan
+    });
+    Scan(drives, "9600", "1-40");
+    EXPECT_TRUE(mainBusy);
+    EXPECT_TRUE(portClosed);
+    ExpectMainLineOpen();
+    // The only write to the line is the Stop as button 1026 sends it, to the drive of box 1003, once the
+    // main window's port is open again.
+    std::vector<std::string> writes;
+    for (const std::string &frame : ReceivedFrames())
+        if (frame.substr(3, 2) != "03")
+            writes.push_back(frame);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].substr(0, 5), "01 06");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+struct Refusal {
+    const char *name;
+    const char *rates;
+    const char *addresses;
+    const char *message;
+};
+
+class DrivesRefusalTest : public DrivesWindowTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(DrivesRefusalTest, SendsNothingAndKeepsTheMainWindowsLine) {
+    const Refusal &c = GetParam();
+    CDrivesWnd &drives = OpenDrivesWindow("1");
+    const long before = SimRequests();
+    Scan(drives, c.rates, c.addresses);
+    EXPECT_EQ(messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(SimRequests(), before);
+    ExpectMainLineOpen();
+    EXPECT_EQ(ui::ListGetRowCount(drives, id::kList), 0);
+}
+
+const char *const kRatesRule = "\" 不能用: 请写 50 到 4000000 之间的波特率, 用逗号分开, 每个只写一次, 如 9600,19200。";
+const char *const kAddressRule =
+    "\" 不能用: 请写 1 到 247 之间的地址, 用逗号和从小到大的范围, 每个只写一次, 如 1-8,12。";
+
+std::string RatesMessage(const std::string &text) {
+    return "扫描波特率 \"" + text + kRatesRule;
+}
+std::string AddressMessage(const std::string &text) {
+    return "扫描地址 \"" + text + kAddressRule;
+}
+
+// The texts must outlive the cases: static strings of each message.
+const std::string kMessages[] = {
+    RatesMessage("9600,9600"), RatesMessage("abc"), RatesMessage(""),       RatesMessage("49"),
+    RatesMessage("9600-19200"), AddressMessage("0"), AddressMessage("248"), AddressMessage("5-1"),
+    AddressMessage("1,,2"),     AddressMessage("0,1"), AddressMessage("0x05"),
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    ShellRules, DrivesRefusalTest,
+    ::testing::Values(Refusal{"RateTwice", "9600,9600", "1", kMessages[0].c_str()},
+                      Refusal{"RateNoNumber", "abc", "1", kMessages[1].c_str()},
+                      Refusal{"NoRate", "", "1", kMessages[2].c_str()},
+                      Refusal{"RateBelowTheLeast", "49", "1", kMessages[3].c_str()},
+                      Refusal{"RatesAreNoRange", "9600-19200", "1", kMessages[4].c_str()},
+                      Refusal{"TheBroadcast", "9600", "0", kMessages[5].c_str()},
+                      Refusal{"AReservedAddress", "9600", "248", kMessages[6].c_str()},
+                      Refusal{"AFallingRange", "9600", "5-1", kMessages[7].c_str()},
+                      Refusal{"AnEmptyItem", "9600", "1,,2", kMessages[8].c_str()},
+                      Refusal{"TheBroadcastInAList", "9600", "0,1", kMessages[9].c_str()},
+                      Refusal{"Hexadecimal", "9600", "0x05", kMessages[10].c_str()}),
+    [](const ::testing::TestParamInfo<Refusal> &p) { return std::string(p.param.name); });
+
+TEST_F(DrivesWindowTest, ReadIntoMainWindowTakesTheDrivesAddressAndRateAndReadsIt) {
+    CDrivesWnd &drives = OpenDrivesWindow("1-3");
+    // The main window works at 19200 on drive 1; the drive to read answered at 9600 at address 3.
+    Click(kIdOpenClose);
+    ui::test::Choose(*dialog, kIdBaudCombo, 3); // 19200
+    Click(kIdOpenClose);
+    ASSERT_EQ(Text(kIdBaudCombo), "19200");
+    Scan(drives, "9600", "2-3");
+    ASSERT_EQ(Column(drives, kColumnAddress), (std::vector<std::string>{"2", "3"}));
+    ui::ListSelectRows(drives, id::kList, {1});
+    ui::test::Click(drives, id::kReadIntoMain);
+    EXPECT_EQ(Text(kIdCommAddr), "3");
+    EXPECT_EQ(Text(kIdBaudCombo), "9600");
+    ExpectMainLineOpen();
+    // The read of button 1002 filled the form: the device address register of drive 3.
+    EXPECT_EQ(Text(kIdDeviceAddr), "3");
+    EXPECT_EQ(Text(kIdIndexer), "16");
+    EXPECT_TRUE(Enabled(kIdSaveParams));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+
+    // Without one row selected, nothing is read.
+    ui::ListSelectRows(drives, id::kList, {});
+    const long before = SimRequests();
+    ui::test::Click(drives, id::kReadIntoMain);
+    EXPECT_EQ(messages, std::vector<std::string>{"请在表中选择一个驱动器。"});
+    EXPECT_EQ(SimRequests(), before);
+}
+
+TEST_F(DrivesWindowTest, ShowsItsTextsInEnglish) {
+    CDrivesWnd &drives = OpenDrivesWindow("2");
+    ui::SetPopupMenuHook([](const std::vector<ui::MenuItem> &) { return CMyVexlorToolDlg::kMenuLanguage; });
+    ui::test::RequestContextMenu(*dialog, ui::test::MenuRequest::RightClick);
+    SetBaudRegister(2, 19200);
+    Scan(drives, "9600,19200", "2");
+    EXPECT_EQ(ui::test::ShownItemText(drives, id::kScan), "Scan");
+    EXPECT_EQ(drives.GetWindowText(), "Drives on this line");
+    EXPECT_EQ(ui::ListGetColumnCaption(drives, id::kList, kColumnDriveBaud), "波特率寄存器");
+    EXPECT_EQ(ui::test::ShownItemText(drives, id::kStatus), "Scan done: 2 probes, 1 found");
+    EXPECT_EQ(Column(drives, kColumnNote).back(), "baud register says 19200, answered at 9600");
+    EXPECT_EQ(ui::test::ClippedCaptions(drives), std::vector<std::string>{});
+}
+
+} // namespace
+} // namespace vexlor::app::test
