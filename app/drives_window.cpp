@@ -65,24 +65,24 @@ const ui::DialogTemplate &DrivesTemplate() {
     static const ui::DialogTemplate dialog{
         1500,
         "本线路上的驱动器",
-        400,
+        450,
         214,
         "MS Shell Dlg",
         8,
         kMonitorFrames,
         {
             {id::kRatesLabel, ControlKind::Label, "扫描波特率", 4, 6, 44, 8, 0},
-            {id::kRates, ControlKind::EditBox, "", 50, 4, 110, 12, kEdit},
-            {id::kAddressesLabel, ControlKind::Label, "扫描地址", 168, 6, 36, 8, 0},
-            {id::kAddresses, ControlKind::EditBox, "", 206, 4, 70, 12, kEdit},
-            {id::kScan, ControlKind::PushButton, "扫描", 284, 3, 54, 14, kTab},
-            {id::kCancelScan, ControlKind::PushButton, "取消扫描", 342, 3, 54, 14, kTab | ui::style::kDisabled},
-            {id::kProgress, ControlKind::ProgressBar, "", 4, 22, 200, 9, 0},
-            {id::kProgressText, ControlKind::Label, "", 210, 22, 186, 8, 0},
-            {id::kList, ControlKind::ListView, "", 4, 36, 392, 136, kTab | ui::style::kSunkenEdge},
+            {id::kRates, ControlKind::EditBox, "", 50, 4, 130, 12, kEdit},
+            {id::kAddressesLabel, ControlKind::Label, "扫描地址", 190, 6, 40, 8, 0},
+            {id::kAddresses, ControlKind::EditBox, "", 232, 4, 90, 12, kEdit},
+            {id::kScan, ControlKind::PushButton, "扫描", 334, 3, 54, 14, kTab},
+            {id::kCancelScan, ControlKind::PushButton, "取消扫描", 392, 3, 54, 14, kTab | ui::style::kDisabled},
+            {id::kProgress, ControlKind::ProgressBar, "", 4, 22, 226, 9, 0},
+            {id::kProgressText, ControlKind::Label, "", 236, 22, 210, 8, 0},
+            {id::kList, ControlKind::ListView, "", 4, 36, 442, 136, kTab | ui::style::kSunkenEdge},
             {id::kReadIntoMain, ControlKind::PushButton, "读入主窗口", 4, 177, 80, 14, kTab},
-            {id::kStatus, ControlKind::Label, "", 4, 198, 336, 8, 0},
-            {ui::kIdCancel, ControlKind::PushButton, "关闭", 346, 195, 50, 14, kTab},
+            {id::kStatus, ControlKind::Label, "", 4, 198, 386, 8, 0},
+            {ui::kIdCancel, ControlKind::PushButton, "关闭", 396, 195, 50, 14, kTab},
         }};
     return dialog;
 }
@@ -141,13 +141,13 @@ std::string CDrivesWnd::CellText(int row, int column) const {
 
 void CDrivesWnd::SetUpList() {
     ui::ListSetColumns(*this, id::kList,
-                       {{"地址", 30},
-                        {"波特率", 36},
-                        {"细分", 30},
-                        {"工作模式", 40},
-                        {"波特率寄存器", 50},
-                        {"备注", 100},
-                        {"结果", 100}},
+                       {{"地址", 34},
+                        {"波特率", 34},
+                        {"细分", 42},
+                        {"工作模式", 44},
+                        {"波特率寄存器", 46},
+                        {"备注", 146},
+                        {"结果", 84}},
                        ui::ListRows{[this](int row, int column) { return CellText(row, column); }, {}});
 }
 

@@ -1,6 +1,6 @@
 // Makes the screenshots of docs/ from the real windows: the main window (both languages) after a read
 // from the simulator with polling on and the motor moving, its context menu, the debug console, and the
-// windows beyond the described ones (trend, traffic, ports, compare). Run by scripts/screenshots under Xvfb:
+// windows beyond the described ones (trend, traffic, ports, compare, drives). Run by scripts/screenshots under Xvfb:
 //
 //   vexlor-screenshots OUTPUT_DIR
 //
@@ -11,6 +11,7 @@
 #include "app/main_dialog.h"
 #include "app/main_dialog_ids.h"
 #include "app/traffic_window.h"
+#include "modbus/transactions.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_process.h"
 #include "ui/application.h"
@@ -122,8 +123,21 @@ void Shoot(const std::string &dir, const std::string &language, test::SimProcess
     main.m_wndCompare.DestroyWindow();
     Click(main, kIdReverseDirection);
 
+    // The drives window after a scan of the simulated line at two rates; drive 2's baud register was
+    // written and is not taken yet, which its note says.
     Click(main, kIdPolling);
     Click(main, kIdStop);
+    ui::ProcessEventsFor(300);
+    WriteRegister(main.MakeModbusLine(), 2, 3003, 19200, 500);
+    main.OnDrivesOnThisLine();
+    Type(main.m_wndDrives, drives_ids::kRates, "9600,19200");
+    Type(main.m_wndDrives, drives_ids::kAddresses, "1-8");
+    Click(main.m_wndDrives, drives_ids::kScan);
+    ui::ProcessEventsFor(500);
+    Save(main.m_wndDrives, dir + "/drives" + suffix);
+    main.m_wndDrives.DestroyWindow();
+    WriteRegister(main.MakeModbusLine(), 2, 3003, 9600, 500);
+
     Click(main, kIdOpenClose);
     main.DestroyWindow();
 }
@@ -149,7 +163,7 @@ int main(int argc, char **argv) {
     // The port folder of the run (the simulator links itself there as COM3), not the user's.
     setenv("XDG_CONFIG_HOME", scratch.path().c_str(), 1);
     vexlor::test::SimProcess sim(
-        {"--state", scratch.File("flash.txt"), "--com", std::to_string(vexlor::app::kSimCom)});
+        {"--state", scratch.File("flash.txt"), "--com", std::to_string(vexlor::app::kSimCom), "--slave", "1-3,5"});
     for (const char *language : {"zh", "en"})
         vexlor::app::Shoot(dir, language, sim);
     vexlor::app::ShowLanguage(vexlor::app::Language::Chinese);

@@ -55,7 +55,7 @@ REG
   (cd "$state" && timeout "$limit" wine regedit /S gui.reg </dev/null >"$state/regedit.log" 2>&1) ||
     { cat "$state/regedit.log" >&2; echo "the prefix's font settings failed" >&2; exit 1; }
   # COM ports the tests take as missing or as their own must not be mapped by Wine to a device.
-  for n in 5 6 7 8 9; do
+  for n in 5 6 7 8 9 10; do
     if [ -e "$WINEPREFIX/dosdevices/com$n" ]; then
       echo "COM$n is mapped by Wine to $(readlink "$WINEPREFIX/dosdevices/com$n"); it must stay free" >&2
       exit 1

@@ -1,0 +1,169 @@
+// The drives window on the native Win32 layer, against a simulated line of several drives on the COM
+// port VEXLOR_FLEET_COM names: the scan finds them (the native list view and progress bar show it),
+// Cancel stops it, the main window gets its port back, and a drive of the table is read into the main
+// window. Each test runs in a scratch folder (config.ini).
+#include "app/drives_window.h"
+#include "app/main_dialog.h"
+#include "app/main_dialog_ids.h"
+#include "serial/port_table.h"
+#include "tests/windows/sim_com.h"
+#include "ui/application.h"
+#include "ui/event_loop.h"
+#include "ui/list_view.h"
+#include "ui/message_box.h"
+#include "ui/popup_menu.h"
+#include "ui/progress_bar.h"
+#include "ui/test_input.h"
+#include "ui/test_window_view.h"
+#include "ui/win32/dialog_impl.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/win32/windows_api.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vexlor::app {
+namespace {
+
+namespace test = ui::test;
+namespace fs = std::filesystem;
+namespace id = drives_ids;
+
+// What the native controls themselves hold.
+std::wstring NativeCell(const ui::Dialog &dialog, int listId, int row, int column) {
+    HWND list = dialog.impl().Control(listId);
+    wchar_t text[512] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 512;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+int NativeRowCount(const ui::Dialog &dialog, int listId) {
+    return static_cast<int>(SendMessageW(dialog.impl().Control(listId), LVM_GETITEMCOUNT, 0, 0));
+}
+
+std::wstring ClassOf(const ui::Dialog &dialog, int controlId) {
+    wchar_t name[64] = {};
+    GetClassNameW(dialog.impl().Control(controlId), name, 64);
+    return name;
+}
+
+class DrivesWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        folder_ = fs::temp_directory_path() /
+                  ("vexlor-drives-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64()));
+        fs::create_directories(folder_);
+        fs::current_path(folder_);
+        ui::SetMessageBoxHook([this](const std::string &text) { messages.push_back(text); });
+        ASSERT_TRUE(dialog.Create());
+        ui::ProcessEventsFor(50);
+        com = vexlor::test::ComFromEnvironment("VEXLOR_FLEET_COM");
+        ASSERT_GT(com, 0) << vexlor::test::MissingComMessage("VEXLOR_FLEET_COM");
+        test::Choose(dialog, kIdPortCombo, com - 1);
+        test::Click(dialog, kIdOpenClose);
+        ASSERT_GE(dialog.m_nPortSlot, 0);
+        ui::SetPopupMenuHook([](const std::vector<ui::MenuItem> &) { return CMyVexlorToolDlg::kMenuDrives; });
+        test::RequestContextMenu(dialog, test::MenuRequest::RightClick);
+        ui::SetPopupMenuHook({});
+        ASSERT_TRUE(drives().IsWindowCreated());
+    }
+    void TearDown() override {
+        if (const char *ms = std::getenv("VEXLOR_HOLD_MS"))
+            ui::ProcessEventsFor(std::atoi(ms)); // for a screenshot from outside
+        drives().DestroyWindow();
+        if (dialog.m_nPortSlot >= 0)
+            ClosePort(dialog.m_nPortSlot);
+        dialog.DestroyWindow();
+        ui::SetMessageBoxHook({});
+        fs::current_path(previous_);
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    CDrivesWnd &drives() { return dialog.m_wndDrives; }
+    void Scan(const std::string &rates, const std::string &addresses) {
+        test::Type(drives(), id::kRates, rates);
+        test::Type(drives(), id::kAddresses, addresses);
+        test::Click(drives(), id::kScan);
+    }
+    void ExpectMainLineOpen() {
+        EXPECT_EQ(dialog.GetDlgItemText(kIdOpenClose), kCloseCaption);
+        EXPECT_GE(dialog.m_nPortSlot, 0);
+        EXPECT_TRUE(dialog.IsTimerRunning(kStatusTimerId));
+        EXPECT_FALSE(dialog.IsBusy());
+    }
+
+    ui::PlatformSession session;
+    fs::path previous_, folder_;
+    std::vector<std::string> messages;
+    int com = 0;
+    CMyVexlorToolDlg dialog;
+};
+
+TEST_F(DrivesWindowTest, FindsTheDrivesOfTheLineInTheNativeListAndBar) {
+    EXPECT_EQ(drives().GetDlgItemText(id::kRates), "2400,4800,9600,19200,38400");
+    EXPECT_EQ(drives().GetDlgItemText(id::kAddresses), "1-247");
+    EXPECT_EQ(ClassOf(drives(), id::kProgress), L"msctls_progress32");
+    Scan("9600,19200", "1-6");
+    ASSERT_EQ(NativeRowCount(drives(), id::kList), 4) << messages.size();
+    const std::wstring addresses[] = {L"1", L"2", L"3", L"5"};
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(NativeCell(drives(), id::kList, row, kColumnAddress), addresses[row]);
+        EXPECT_EQ(NativeCell(drives(), id::kList, row, kColumnBaud), L"9600");
+        EXPECT_EQ(NativeCell(drives(), id::kList, row, kColumnSubdivision), L"16");
+        EXPECT_EQ(NativeCell(drives(), id::kList, row, kColumnDriveBaud), L"9600");
+    }
+    EXPECT_EQ(NativeCell(drives(), id::kList, 0, kColumnWorkMode), L"0x0000");
+    EXPECT_EQ(static_cast<int>(SendMessageW(drives().impl().Control(id::kProgress), PBM_GETPOS, 0, 0)), 12);
+    EXPECT_EQ(ui::ProgressGetRange(drives(), id::kProgress), 12);
+    EXPECT_EQ(drives().GetDlgItemText(id::kStatus), "扫描完毕: 12 次探测, 找到 4 个");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ExpectMainLineOpen();
+    EXPECT_EQ(test::ClippedCaptions(drives()), std::vector<std::string>{});
+}
+
+TEST_F(DrivesWindowTest, CancelStopsTheScanAndTheMainWindowGetsItsPortBack) {
+    ui::PostTaskAfter(400, [this] { test::Click(drives(), id::kCancelScan); });
+    Scan("9600,2400", "1-247");
+    const std::string status = drives().GetDlgItemText(id::kStatus);
+    EXPECT_EQ(status.rfind("已取消: ", 0), 0u) << status;
+    const int done = ui::ProgressGetPos(drives(), id::kProgress);
+    EXPECT_GT(done, 1);
+    EXPECT_LT(done, 494);
+    EXPECT_EQ(NativeCell(drives(), id::kList, 0, kColumnAddress), L"1");
+    ExpectMainLineOpen();
+    EXPECT_TRUE(drives().IsDlgItemEnabled(id::kScan));
+    EXPECT_FALSE(drives().IsDlgItemEnabled(id::kCancelScan));
+}
+
+TEST_F(DrivesWindowTest, ARefusedAddressListSendsNothing) {
+    Scan("9600", "5-1");
+    EXPECT_EQ(messages, std::vector<std::string>{"扫描地址 \"5-1\" 不能用: 请写 1 到 247 之间的地址, 用逗号和从小到大的范围, "
+                                                 "每个只写一次, 如 1-8,12。"});
+    EXPECT_EQ(NativeRowCount(drives(), id::kList), 0);
+    ExpectMainLineOpen();
+}
+
+TEST_F(DrivesWindowTest, ReadIntoMainWindowReadsTheSelectedDrive) {
+    Scan("9600", "2-3");
+    ASSERT_EQ(NativeRowCount(drives(), id::kList), 2);
+    ui::ListSelectRows(drives(), id::kList, {1});
+    test::Click(drives(), id::kReadIntoMain);
+    EXPECT_EQ(dialog.GetDlgItemText(kIdCommAddr), "3");
+    EXPECT_EQ(dialog.GetDlgItemText(kIdDeviceAddr), "3");
+    EXPECT_EQ(dialog.GetDlgItemText(kIdBaudCombo), "9600");
+    EXPECT_TRUE(dialog.IsDlgItemEnabled(kIdSaveParams));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ExpectMainLineOpen();
+}
+
+} // namespace
+} // namespace vexlor::app
