@@ -304,7 +304,8 @@ TEST_F(MainWindowTest, TheContextMenuOpensByRightClickMenuKeyAndShiftF10) {
     for (const auto &texts : menus)
         EXPECT_EQ(texts, (std::vector<std::string>{"English", "运行曲线(&T)…", "通信监视(&R)…", "端口(&P)…",
                                                    "保存参数到文件...", "从文件载入参数...", "与文件比较...",
-                                                   "与驱动器比较", "保存前备份", "恢复备份...", "关于(&A)…"}));
+                                                   "与驱动器比较", "保存前备份", "恢复备份...", "本线路上的驱动器...",
+                                                   "关于(&A)…"}));
 }
 
 TEST_F(MainWindowTest, ChoosingEnglishShowsItAndKeepsItInConfigIni) {
