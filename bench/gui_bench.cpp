@@ -3,7 +3,8 @@
 // checked, polling the simulator. Runs offscreen (QT_QPA_PLATFORM=offscreen) in a scratch folder, so
 // the config.ini it writes is its own. Then the real executable, vexlortool, for its peak memory.
 //
-//   vexlor_bench_gui [seconds per phase]      (default 10)
+//   vexlor_bench_gui [seconds per phase] [--pace]      (default 10; --pace: the simulator sends its
+//                                                        replies a byte at a time at 9600 bit/s)
 #include "app/main_dialog.h"
 #include "app/main_dialog_ids.h"
 #include "bench/bench_support.h"
@@ -81,7 +82,9 @@ int main(int argc, char **argv) {
     ::setenv("VEXLOR_PORTS_DIR", (scratch / "ports").c_str(), 1);
     fs::current_path(scratch);
 
-    vexlor::test::SimProcess sim({"--com", "1"});
+    const bool paced = argc > 2 && std::string(argv[2]) == "--pace";
+    vexlor::test::SimProcess sim(paced ? std::vector<std::string>{"--com", "1", "--pace", "--baud", "9600"}
+                                       : std::vector<std::string>{"--com", "1"});
     std::vector<std::string> messages;
     double shownMs = -1;
     Phase settling, idle, polling;
@@ -111,9 +114,10 @@ int main(int argc, char **argv) {
     std::printf("  start-up to the main window shown (first turn of its event loop): %.1f ms\n", shownMs);
     std::printf("  the first second after that: CPU %.3f s\n", settling.cpuSeconds);
     std::printf("  idle, no port open, %.1f s: CPU %.4f %% of one core\n", idle.wallSeconds, idle.percent());
-    std::printf("  port open, timer 3041 running, 1033 checked, %.1f s: CPU %.4f %% of one core, %ld polls "
+    std::printf("  port open, timer 3041 running, 1033 checked%s, %.1f s: CPU %.4f %% of one core, %ld polls "
                 "answered%s\n",
-                polling.wallSeconds, polling.percent(), pollsAfter - pollsBefore,
+                paced ? " (replies paced at 9600 bit/s)" : "", polling.wallSeconds, polling.percent(),
+                pollsAfter - pollsBefore,
                 pollsAfter - pollsBefore == 0 ? "  (the window does not poll yet)" : "");
     std::printf("  peak RSS of the process: %ld KiB\n", self.ru_maxrss);
     for (const std::string &m : messages)
