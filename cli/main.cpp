@@ -112,9 +112,24 @@ void AddCommands(CLI::App &app, CliContext &ctx, CliArguments &args, const std::
             group.add(app, ctx, args);
 }
 
-// Only the commands that words name ("raw", then "read") get the global options: a run parses one
-// command, and giving every command its fourteen options was most of what a one-shot run cost. help
-// shows the options of any command, so with help every command gets them.
+// Whether an option word stands among cmd's own words, which begin at first (just after its name): up
+// to the name of its command below, or to the end for a command with none below it. Any word that begins
+// with '-' counts, so that a value such as -5, --help and a mistyped option all see the global options.
+bool OptionWordFollows(const CLI::App &cmd, const std::vector<std::string> &words, std::size_t first) {
+    const bool hasCommandsBelow = !cmd.get_subcommands({}).empty();
+    for (std::size_t i = first; i < words.size(); ++i) {
+        if (words[i].size() > 1 && words[i][0] == '-')
+            return true;
+        if (hasCommandsBelow)
+            return false; // the first other word names the command below
+    }
+    return false;
+}
+
+// Only the commands that words name ("raw", then "read") get the global options, and only those after
+// whose name an option word stands: a run parses one command, and the copies of the fourteen options
+// were most of what a one-shot run cost. The program itself always has them. help shows the options of
+// any command, so with help every command gets them.
 void AddGlobalOptionsToChosen(CLI::App &app, GlobalOptions &options, const std::vector<std::string> &words) {
     std::size_t next = 0;
     CLI::App *cmd = CommandIn(app, words, next);
@@ -130,7 +145,8 @@ void AddGlobalOptionsToChosen(CLI::App &app, GlobalOptions &options, const std::
         return;
     }
     for (; cmd; cmd = CommandIn(*cmd, words, next))
-        AddGlobalOptionsTo(*cmd, options);
+        if (OptionWordFollows(*cmd, words, next))
+            AddGlobalOptionsTo(*cmd, options);
 }
 
 // Only the raw requests repeat; any other command refuses --repeat, wherever it stands.
