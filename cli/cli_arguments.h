@@ -99,8 +99,15 @@ enum class GlobalOptionSet {
 };
 
 // Adds the global options to cmd, bound to options, under the heading "Global options" of its --help.
-// Called for the program and for every command, so that they may stand before or after the command name.
-void AddGlobalOptions(CLI::App &cmd, GlobalOptions &options, GlobalOptionSet which);
+// Called for the program and for the commands, so that they may stand before or after the command name.
+// With wordsAfter (the words of the command line after cmd's name, or all of them for the program),
+// only the options that those words name are added, since a parser needs no others, and building each
+// option is most of what a one-shot run costs; all of them when an option word there is no global
+// option's plain name (an option of the command, --help, a mistyped name, flags together as in -qv, a
+// short option with its value as in -s2, a value as in -5), so that help and the nearest-name advice
+// see every option.
+void AddGlobalOptions(CLI::App &cmd, GlobalOptions &options, GlobalOptionSet which,
+                      const std::vector<std::string> *wordsAfter = nullptr);
 
 // The defaults of a shell: VEXLOR_PORT, VEXLOR_BAUD and VEXLOR_SLAVE stand for --port, --baud and
 // --slave where the command line does not give them. Each is checked by the rule of its option, and a

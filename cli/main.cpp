@@ -43,8 +43,10 @@ constexpr const char *kProgramFooter =
     "Run 'vexlorctl help COMMAND' for a command's options, 'man vexlorctl' for the manual.\n";
 
 // The global options are taken after a command's name too, and each command's --help lists them.
-void AddGlobalOptionsTo(CLI::App &cmd, GlobalOptions &options) {
-    AddGlobalOptions(cmd, options, cmd.get_name() == "scan" ? GlobalOptionSet::kScan : GlobalOptionSet::kAll);
+// wordsAfter: the words after the command's name, when it needs only the options they name.
+void AddGlobalOptionsTo(CLI::App &cmd, GlobalOptions &options, const std::vector<std::string> *wordsAfter) {
+    AddGlobalOptions(cmd, options, cmd.get_name() == "scan" ? GlobalOptionSet::kScan : GlobalOptionSet::kAll,
+                     wordsAfter);
 }
 
 // The first word from first on that is no option of parent nor an option's value (words.size() when
@@ -127,9 +129,9 @@ bool OptionWordFollows(const CLI::App &cmd, const std::vector<std::string> &word
 }
 
 // Only the commands that words name ("raw", then "read") get the global options, and only those after
-// whose name an option word stands: a run parses one command, and the copies of the fourteen options
-// were most of what a one-shot run cost. The program itself always has them. help shows the options of
-// any command, so with help every command gets them.
+// whose name an option word stands, and of them the ones the words name (AddGlobalOptions): a run
+// parses one command, and building the options was most of what a one-shot run cost. help shows the
+// options of any command, so with help every command gets them all.
 void AddGlobalOptionsToChosen(CLI::App &app, GlobalOptions &options, const std::vector<std::string> &words) {
     std::size_t next = 0;
     CLI::App *cmd = CommandIn(app, words, next);
@@ -138,15 +140,17 @@ void AddGlobalOptionsToChosen(CLI::App &app, GlobalOptions &options, const std::
         for (std::size_t i = 0; i < all.size(); ++i) {
             if (all[i]->get_name() == "help")
                 continue;
-            AddGlobalOptionsTo(*all[i], options);
+            AddGlobalOptionsTo(*all[i], options, nullptr);
             for (CLI::App *sub : all[i]->get_subcommands({}))
                 all.push_back(sub);
         }
         return;
     }
     for (; cmd; cmd = CommandIn(*cmd, words, next))
-        if (OptionWordFollows(*cmd, words, next))
-            AddGlobalOptionsTo(*cmd, options);
+        if (OptionWordFollows(*cmd, words, next)) {
+            const std::vector<std::string> wordsAfter(words.begin() + static_cast<std::ptrdiff_t>(next), words.end());
+            AddGlobalOptionsTo(*cmd, options, &wordsAfter);
+        }
 }
 
 // Only the raw requests repeat; any other command refuses --repeat, wherever it stands.
@@ -215,7 +219,9 @@ int main(int argc, char **argv) {
     app.failure_message(FailureMessage);
     app.set_version_flag("-V,--version", std::string("vexlorctl ") + vexlor::kVersionText);
     app.require_subcommand(1);
-    AddGlobalOptions(app, args.global, GlobalOptionSet::kAll);
+    // The program needs only the global options its words name, but all of them for help.
+    const bool helpNamed = std::find(words.begin(), words.end(), "help") != words.end();
+    AddGlobalOptions(app, args.global, GlobalOptionSet::kAll, helpNamed ? nullptr : &words);
     AddHelpCommand(app, ctx, helpPath);
     AddCommands(app, ctx, args, words);
     AddGlobalOptionsToChosen(app, args.global, words);
