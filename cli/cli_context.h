@@ -93,7 +93,9 @@ class CliContext {
 
 // Each command group adds its subcommands to the app, bound to its part of main's CliArguments.
 void AddPortsCommand(CLI::App &app, CliContext &ctx);
-void AddRawCommands(CLI::App &app, CliContext &ctx, RawArgs &args);
+// raw builds only the requests that wordsAfter (the words after "raw") name, when they name any and ask
+// for no help; else all of them.
+void AddRawCommands(CLI::App &app, CliContext &ctx, RawArgs &args, const std::vector<std::string> *wordsAfter = nullptr);
 void AddConverterCommands(CLI::App &app, CliContext &ctx, ConverterArgs &args);
 void AddDriveCommands(CLI::App &app, CliContext &ctx, DriveArgs &args);
 void AddCompareCommand(CLI::App &app, CliContext &ctx, CompareArgs &args);

@@ -82,23 +82,29 @@ CLI::App *CommandIn(CLI::App &parent, const std::vector<std::string> &words, std
 // The commands of each group, in the order of the program's help. A run builds the parsers of its own
 // command's group only; a command line that names none of these (help, a typo, --help alone) builds
 // them all, so that the help lists every command and a mistyped word is named with the nearest one.
+// A group whose commands have commands below them gets the words after its command's name, for those
+// to build only what they name (nullptr when every group is built).
 struct CommandGroup {
+    using Words = const std::vector<std::string> *;
     std::vector<std::string> names;
-    void (*add)(CLI::App &, CliContext &, CliArguments &);
+    void (*add)(CLI::App &, CliContext &, CliArguments &, Words wordsAfter);
 };
 
 const std::vector<CommandGroup> &CommandGroups() {
+    using Words = CommandGroup::Words;
     static const std::vector<CommandGroup> groups{
-        {{"ports"}, [](CLI::App &app, CliContext &ctx, CliArguments &) { AddPortsCommand(app, ctx); }},
-        {{"raw"}, [](CLI::App &app, CliContext &ctx, CliArguments &a) { AddRawCommands(app, ctx, a.raw); }},
+        {{"ports"}, [](CLI::App &app, CliContext &ctx, CliArguments &, Words) { AddPortsCommand(app, ctx); }},
+        {{"raw"},
+         [](CLI::App &app, CliContext &ctx, CliArguments &a, Words after) { AddRawCommands(app, ctx, a.raw, after); }},
         {{"hex2float", "float2hex"},
-         [](CLI::App &app, CliContext &ctx, CliArguments &a) { AddConverterCommands(app, ctx, a.converter); }},
+         [](CLI::App &app, CliContext &ctx, CliArguments &a, Words) { AddConverterCommands(app, ctx, a.converter); }},
         {{"read", "save", "defaults", "home", "stop", "position", "forward", "reverse", "speed", "status"},
-         [](CLI::App &app, CliContext &ctx, CliArguments &a) { AddDriveCommands(app, ctx, a.drive); }},
-        {{"compare"}, [](CLI::App &app, CliContext &ctx, CliArguments &a) { AddCompareCommand(app, ctx, a.compare); }},
-        {{"scan"}, [](CLI::App &app, CliContext &ctx, CliArguments &a) { AddScanCommand(app, ctx, a.scan); }},
+         [](CLI::App &app, CliContext &ctx, CliArguments &a, Words) { AddDriveCommands(app, ctx, a.drive); }},
+        {{"compare"},
+         [](CLI::App &app, CliContext &ctx, CliArguments &a, Words) { AddCompareCommand(app, ctx, a.compare); }},
+        {{"scan"}, [](CLI::App &app, CliContext &ctx, CliArguments &a, Words) { AddScanCommand(app, ctx, a.scan); }},
         {{"readdress"},
-         [](CLI::App &app, CliContext &ctx, CliArguments &a) { AddReaddressCommand(app, ctx, a.readdress); }},
+         [](CLI::App &app, CliContext &ctx, CliArguments &a, Words) { AddReaddressCommand(app, ctx, a.readdress); }},
     };
     return groups;
 }
@@ -109,9 +115,13 @@ void AddCommands(CLI::App &app, CliContext &ctx, CliArguments &args, const std::
     for (const CommandGroup &group : CommandGroups())
         if (at < words.size() && std::find(group.names.begin(), group.names.end(), words[at]) != group.names.end())
             chosen = &group;
-    for (const CommandGroup &group : CommandGroups())
-        if (!chosen || chosen == &group)
-            group.add(app, ctx, args);
+    if (!chosen) {
+        for (const CommandGroup &group : CommandGroups())
+            group.add(app, ctx, args, nullptr);
+        return;
+    }
+    const std::vector<std::string> wordsAfter(words.begin() + static_cast<std::ptrdiff_t>(at) + 1, words.end());
+    chosen->add(app, ctx, args, &wordsAfter);
 }
 
 // Whether an option word stands among cmd's own words, which begin at first (just after its name): up

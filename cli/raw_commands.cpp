@@ -12,9 +12,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace vexlor::cli {
 namespace {
@@ -194,15 +198,35 @@ void AddWrite32(CLI::App &raw, CliContext &ctx, RawArgs &a) {
     });
 }
 
+// Whether words ask for help: --help, or -h alone or among other flags.
+bool AsksForHelp(const std::vector<std::string> &words) {
+    return std::any_of(words.begin(), words.end(), [](const std::string &word) {
+        return word == "--help" ||
+               (word.size() > 1 && word[0] == '-' && word[1] != '-' && word.find('h') != std::string::npos);
+    });
+}
+
 } // namespace
 
-void AddRawCommands(CLI::App &app, CliContext &ctx, RawArgs &args) {
+void AddRawCommands(CLI::App &app, CliContext &ctx, RawArgs &args, const std::vector<std::string> *wordsAfter) {
     auto *raw = app.add_subcommand("raw", "Hand-made requests, sent as the debug console sends them");
     raw->require_subcommand(1);
-    AddRead(*raw, ctx, args);
-    AddWrite(*raw, ctx, args);
-    AddWrite16(*raw, ctx, args);
-    AddWrite32(*raw, ctx, args);
+    struct Request {
+        const char *name;
+        void (*add)(CLI::App &, CliContext &, RawArgs &);
+    };
+    static const Request kRequests[] = {{"read", AddRead}, {"write", AddWrite}, {"write16", AddWrite16},
+                                        {"write32", AddWrite32}};
+    // A one-shot run pays for every parser it builds; the help of raw and the nearest-name advice for
+    // a mistyped request need them all.
+    const auto named = [wordsAfter](const Request &request) {
+        return wordsAfter && std::find(wordsAfter->begin(), wordsAfter->end(), request.name) != wordsAfter->end();
+    };
+    const bool some = wordsAfter && !AsksForHelp(*wordsAfter) &&
+                      std::any_of(std::begin(kRequests), std::end(kRequests), named);
+    for (const Request &request : kRequests)
+        if (!some || named(request))
+            request.add(*raw, ctx, args);
 }
 
 } // namespace vexlor::cli

@@ -29,6 +29,7 @@ TEST_F(StartupTest, TheCommandIsFoundAmongOptionsAndTheirValues) {
         {"--log", "save", "--port", port, "raw", "read", "3001", "1"}, // a value named like a command
         {"--log=read", "-s1", "-p", port, "raw", "read", "3001", "1"},
         {"raw", "--port", port, "read", "3001", "1"}, // a global option between two command words
+        {"raw", "--log", "write16", "-p", port, "read", "3001", "1"}, // a value named like another request
         {"raw", "read", "3001", "1", "--port", port},
     };
     for (const std::vector<std::string> &line : lines) {
@@ -64,7 +65,8 @@ TEST_F(StartupTest, ACommandsHelpListsTheGlobalOptionsAsTheHelpCommandDoes) {
     }
 }
 
-// A mistyped global option is named where it stands, with the nearest name, and nothing is sent.
+// A mistyped global option or request is named where it stands, with the nearest name, and nothing is
+// sent.
 struct MistypedCase {
     std::vector<std::string> args; // "PORT" stands for the simulator's device
     std::string err;
@@ -74,9 +76,9 @@ struct MistypedCase {
     }
 };
 
-class MistypedGlobalOptionTest : public StartupTest, public ::testing::WithParamInterface<MistypedCase> {};
+class MistypedWordTest : public StartupTest, public ::testing::WithParamInterface<MistypedCase> {};
 
-TEST_P(MistypedGlobalOptionTest, IsNamedWithTheNearestGlobalOption) {
+TEST_P(MistypedWordTest, IsNamedWithTheNearestName) {
     std::vector<std::string> args = GetParam().args;
     for (std::string &arg : args)
         if (arg == "PORT")
@@ -88,7 +90,7 @@ TEST_P(MistypedGlobalOptionTest, IsNamedWithTheNearestGlobalOption) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    WhereItStands, MistypedGlobalOptionTest,
+    WhereItStands, MistypedWordTest,
     ::testing::Values(
         MistypedCase{{"raw", "read", "3001", "1", "--prot", "PORT"},
                      "vexlorctl raw read: unknown option '--prot'; did you mean '--port'?"},
@@ -98,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "vexlorctl: unknown option '--prot'; did you mean '--port'?"},
         MistypedCase{{"-p", "PORT", "raw", "read", "3001", "1", "--trce"},
                      "vexlorctl raw read: unknown option '--trce'; did you mean '--trace'?"},
-        MistypedCase{{"-p", "PORT", "scan", "--broadcast"}, "vexlorctl scan: unknown option '--broadcast'"}));
+        MistypedCase{{"-p", "PORT", "scan", "--broadcast"}, "vexlorctl scan: unknown option '--broadcast'"},
+        MistypedCase{{"-p", "PORT", "raw", "raed", "3001", "1"},
+                     "vexlorctl raw: unknown command 'raed'; did you mean 'read'?"}));
 
 TEST_F(StartupTest, VersionIsAnsweredAndAFullOutputFails) {
     const CliRun longName = cli.Run({"--version"});
