@@ -16,6 +16,10 @@ enum class Key { Enter, Escape, Tab, F12 };
 void Click(Dialog &dialog, int id);
 // Types text into an edit box or the edit field of a combo box, replacing what it held.
 void Type(Dialog &dialog, int id, const std::string &text);
+// Puts text on the clipboard and pastes it into an edit box or the edit field of a combo box, replacing
+// what it held: with the paste key (Ctrl+V) or the Paste command of the edit's own context menu.
+enum class PasteBy { Key, Menu };
+void Paste(Dialog &dialog, int id, const std::string &text, PasteBy by = PasteBy::Key);
 // Chooses entry index of a combo box's list, as picking it with the mouse does.
 void Choose(Dialog &dialog, int id, int index);
 // Gives the control the keyboard focus (the window is activated first).

@@ -186,6 +186,20 @@ TEST_F(ParameterHandlerTest, SaveWritesTheFormWhichReadsBack) {
     EXPECT_EQ(messages.size(), 1u);
 }
 
+// A number pasted from a spreadsheet cell carries its line end ("5\r\n"); the edit box takes it up to
+// the line feed, as the platform's edit does, so the save writes 5 instead of refusing the text.
+TEST_F(ParameterHandlerTest, APastedSpreadsheetCellIsSavedAsItsNumber) {
+    OpenOnSimulator();
+    Click(kIdReadParams);
+    ui::test::Paste(*dialog, kIdRunRpm, "5\r\n");
+    EXPECT_EQ(Text(kIdRunRpm), "5");
+    Click(kIdSaveParams);
+    EXPECT_EQ(messages, std::vector<std::string>{kSaved});
+    Type(kIdRunRpm, "");
+    Click(kIdReadParams);
+    EXPECT_EQ(Text(kIdRunRpm), "5.0");
+}
+
 struct RefusedValue {
     const char *name;
     int field;

@@ -4,6 +4,7 @@
 #include "ui/qt/dialog_window.h"
 #include "ui/qt/list_widget.h"
 #include "ui/qt/painter_canvas.h"
+#include "ui/qt/single_line_edit.h"
 #include "ui/qt/text.h"
 #include "ui/shown_text.h"
 
@@ -93,7 +94,7 @@ QWidget *MakeWidget(const ControlTemplate &c, DialogWindow &window) {
         return radio;
     }
     case ControlKind::EditBox: {
-        auto *edit = new QLineEdit(&window);
+        auto *edit = new SingleLineEdit(&window);
         edit->setAlignment(Has(c, style::kCentre) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
         edit->setFrame(Has(c, style::kBorder));
         return edit;

@@ -7,9 +7,12 @@
 #include "ui/shown_text.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QPointer>
@@ -22,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -81,6 +85,30 @@ void Type(Dialog &dialog, int id, const std::string &text) {
         QApplication::sendEvent(edit, &release);
         i += n - 1;
     }
+}
+
+void Paste(Dialog &dialog, int id, const std::string &text, PasteBy by) {
+    auto *edit = qobject_cast<QLineEdit *>(KeyTarget(Widget(dialog, id)));
+    if (!edit)
+        return;
+    QGuiApplication::clipboard()->setText(ToQt(text));
+    Focus(dialog, id);
+    edit->selectAll();
+    if (by == PasteBy::Key) {
+        PressControlKey(dialog, 'V');
+        return;
+    }
+    // A right click on the edit opens its menu; its Paste command is chosen.
+    const QPoint at = edit->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+    QApplication::sendEvent(edit, &request);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        return;
+    if (auto *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste")))
+        paste->trigger();
+    menu->close();
+    QApplication::processEvents();
 }
 
 void Choose(Dialog &dialog, int id, int index) {

@@ -24,25 +24,6 @@ struct ListData {
     int listId = 0;
 };
 
-// Puts text on the clipboard as Unicode text.
-void CopyToClipboard(HWND owner, const std::wstring &text) {
-    if (!OpenClipboard(owner))
-        return;
-    EmptyClipboard();
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        if (void *target = GlobalLock(memory)) {
-            std::memcpy(target, text.c_str(), bytes);
-            GlobalUnlock(memory);
-            if (!SetClipboardData(CF_UNICODETEXT, memory))
-                GlobalFree(memory);
-        } else {
-            GlobalFree(memory);
-        }
-    }
-    CloseClipboard();
-}
-
 constexpr UINT_PTR kSubclassId = 0x5658; // "VX"
 const wchar_t *const kDataProperty = L"VexlorListData";
 
@@ -61,6 +42,24 @@ LRESULT CALLBACK ListSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 } // namespace
+
+void CopyToClipboard(HWND owner, const std::wstring &text) {
+    if (!OpenClipboard(owner))
+        return;
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        if (void *target = GlobalLock(memory)) {
+            std::memcpy(target, text.c_str(), bytes);
+            GlobalUnlock(memory);
+            if (!SetClipboardData(CF_UNICODETEXT, memory))
+                GlobalFree(memory);
+        } else {
+            GlobalFree(memory);
+        }
+    }
+    CloseClipboard();
+}
 
 bool AnswerListNotify(const NMHDR &header, LPARAM lParam, LRESULT &result) {
     ListData *data = nullptr;

@@ -1,10 +1,12 @@
 // Operator input on the native controls, for tests: button clicks as BM_CLICK, typing as WM_CHAR to the
-// edit control, keys through the dialog manager (IsDialogMessageW), the close box as SC_CLOSE.
+// edit control, a paste as WM_PASTE, keys through the dialog manager (IsDialogMessageW), the close box as
+// SC_CLOSE.
 #include "ui/test_input.h"
 
 #include "ui/event_loop.h"
 
 #include "ui/win32/dialog_impl.h"
+#include "ui/win32/list_view.h"
 
 #include <algorithm>
 
@@ -98,6 +100,16 @@ void Type(Dialog &dialog, int id, const std::string &text) {
     // One character message per UTF-16 unit, as typing delivers them.
     for (wchar_t unit : Widen(text))
         SendMessageW(edit, WM_CHAR, static_cast<WPARAM>(unit), 1);
+}
+
+void Paste(Dialog &dialog, int id, const std::string &text, PasteBy) {
+    HWND edit = KeyTarget(dialog, id);
+    if (!edit)
+        return;
+    win32::CopyToClipboard(dialog.impl().hwnd, Widen(text));
+    Focus(dialog, id);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, WM_PASTE, 0, 0); // what the edit does on Ctrl+V and for its menu's Paste
 }
 
 void Choose(Dialog &dialog, int id, int index) {
