@@ -21,7 +21,7 @@ void DialogReporter::ShowMessage(const std::string &text) {
     dialog_.SetBusy(busy);
 }
 
-void DialogReporter::ShowRefusedText(const ParameterField &field, const std::string &text) {
+std::string RefusedTextInWindow(const ParameterField &field, const std::string &text) {
     // Written in the window's own language, with the caption as shown: the English window's row of
     // this text then gives the same message that vexlorctl prints (drive/parameter_fields.h).
     const char *caption = FieldCaption(field.id);
@@ -31,7 +31,11 @@ void DialogReporter::ShowRefusedText(const ParameterField &field, const std::str
         message += "小数 (数字和小数点, 如 1.5)";
     else
         message += " " + std::to_string(e.minimum) + " 到 " + std::to_string(e.maximum) + " 之间的整数";
-    ShowMessage(message + "。未写入任何参数。");
+    return message + "。未写入任何参数。";
+}
+
+void DialogReporter::ShowRefusedText(const ParameterField &field, const std::string &text) {
+    ShowMessage(RefusedTextInWindow(field, text));
 }
 
 } // namespace vexlor::app

@@ -9,6 +9,10 @@
 
 namespace vexlor::app {
 
+// The message of a text a field cannot take, refused before the save writes anything: the field named
+// by the caption of its label, all in the window's language as the program writes it.
+std::string RefusedTextInWindow(const ParameterField &field, const std::string &text);
+
 class DialogReporter : public Reporter {
   public:
     DialogReporter(ui::Dialog &dialog, int statusLineId) : dialog_(dialog), statusLineId_(statusLineId) {}

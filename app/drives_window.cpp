@@ -1,7 +1,12 @@
 #include "app/drives_window.h"
 
+#include "app/dialog_reporter.h"
 #include "app/display_language.h"
 #include "app/main_dialog.h"
+#include "app/main_dialog_form.h"
+#include "app/parameter_file_actions.h"
+#include "commission/backup.h"
+#include "commission/save_drain.h"
 #include "commission/slave_address.h"
 #include "commission/strict_number.h"
 #include "drive/parameter_codec.h"
@@ -11,7 +16,12 @@
 #include "ui/message_box.h"
 #include "ui/progress_bar.h"
 
+#include <atomic>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace vexlor::app {
 
@@ -76,11 +86,13 @@ const ui::DialogTemplate &DrivesTemplate() {
             {id::kAddressesLabel, ControlKind::Label, "扫描地址", 190, 6, 40, 8, 0},
             {id::kAddresses, ControlKind::EditBox, "", 232, 4, 90, 12, kEdit},
             {id::kScan, ControlKind::PushButton, "扫描", 334, 3, 54, 14, kTab},
-            {id::kCancelScan, ControlKind::PushButton, "取消扫描", 392, 3, 54, 14, kTab | ui::style::kDisabled},
+            {id::kCancelWork, ControlKind::PushButton, "取消", 392, 3, 54, 14, kTab | ui::style::kDisabled},
             {id::kProgress, ControlKind::ProgressBar, "", 4, 22, 226, 9, 0},
             {id::kProgressText, ControlKind::Label, "", 236, 22, 210, 8, 0},
             {id::kList, ControlKind::ListView, "", 4, 36, 442, 136, kTab | ui::style::kSunkenEdge},
             {id::kReadIntoMain, ControlKind::PushButton, "读入主窗口", 4, 177, 80, 14, kTab},
+            {id::kSaveForm, ControlKind::PushButton, "保存主窗口参数到所选驱动器", 90, 177, 130, 14, kTab},
+            {id::kSaveFile, ControlKind::PushButton, "保存文件到所选驱动器...", 226, 177, 110, 14, kTab},
             {id::kStatus, ControlKind::Label, "", 4, 198, 386, 8, 0},
             {ui::kIdCancel, ControlKind::PushButton, "关闭", 396, 195, 50, 14, kTab},
         }};
@@ -91,10 +103,12 @@ CDrivesWnd::CDrivesWnd(CMyVexlorToolDlg &main) : MonitorWindow(DrivesTemplate())
     BindText(id::kRates, m_strRates);
     BindText(id::kAddresses, m_strAddresses);
     AddMessage(id::kScan, ui::Event::Click, [this] { OnScan(); });
-    AddMessage(id::kCancelScan, ui::Event::Click, [this] { OnCancelScan(); });
+    AddMessage(id::kCancelWork, ui::Event::Click, [this] { OnCancelWork(); });
     AddMessage(id::kReadIntoMain, ui::Event::Click, [this] { OnReadIntoMain(); });
-    // Cancel reaches the window while the scan holds the thread (at the next probe).
-    SetLiveWhileBusy(id::kCancelScan);
+    AddMessage(id::kSaveForm, ui::Event::Click, [this] { OnSaveForm(); });
+    AddMessage(id::kSaveFile, ui::Event::Click, [this] { OnSaveFile(); });
+    // Cancel reaches the window while a scan or a save holds the thread (at the next probe or step).
+    SetLiveWhileBusy(id::kCancelWork);
 }
 
 bool CDrivesWnd::OnInitDialog() {
@@ -159,8 +173,10 @@ void CDrivesWnd::EnableControls() {
     EnableDlgItem(id::kScan, !m_working);
     EnableDlgItem(id::kRates, !m_working);
     EnableDlgItem(id::kAddresses, !m_working);
-    EnableDlgItem(id::kCancelScan, m_working);
+    EnableDlgItem(id::kCancelWork, m_working);
     EnableDlgItem(id::kReadIntoMain, !m_working && !m_rows.empty());
+    EnableDlgItem(id::kSaveForm, !m_working && !m_rows.empty());
+    EnableDlgItem(id::kSaveFile, !m_working && !m_rows.empty());
 }
 
 void CDrivesWnd::ShowStatus(const std::string &text) {
@@ -281,7 +297,7 @@ void CDrivesWnd::OnScan() {
     m_working = true;
     m_cancelAsked = false;
     EnableControls();
-    GotoDlgCtrl(id::kCancelScan);
+    GotoDlgCtrl(id::kCancelWork);
     ShowStatus("");
     SetBusy(true);
     const bool mainWasOpen = m_main.LendLine();
@@ -312,7 +328,7 @@ void CDrivesWnd::OnScan() {
     }
 }
 
-void CDrivesWnd::OnCancelScan() {
+void CDrivesWnd::OnCancelWork() {
     if (m_working)
         m_cancelAsked = true;
 }
@@ -325,6 +341,219 @@ void CDrivesWnd::OnReadIntoMain() {
         return;
     const ScanAnswer &a = m_rows[static_cast<std::size_t>(row)].answer;
     m_main.ReadDriveIntoForm(a.address, a.baud);
+}
+
+namespace {
+
+// The drives' reports, made on their threads, wait here for the window's thread.
+class ReportQueue {
+  public:
+    void Post(std::function<void()> task) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    void Run() {
+        std::vector<std::function<void()>> tasks;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            tasks.swap(tasks_);
+        }
+        for (const auto &task : tasks)
+            task();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::function<void()>> tasks_;
+};
+
+// One drive's reports, as its row shows them: the step in progress while the save runs, and a text the
+// save refused. The save's messages end up in its result (DriveSaveResult::message), so none waits
+// here for an OK while the drive holds the line.
+class RowReporter : public DriveSaveReporter {
+  public:
+    RowReporter(ReportQueue &queue, std::function<void(std::string)> show)
+        : queue_(queue), show_(std::move(show)) {}
+    void ShowStatusLine(const std::string &) override {}
+    void ShowMessage(const std::string &) override {}
+    void ShowRefusedText(const ParameterField &field, const std::string &text) override {
+        queue_.Post([show = show_, message = RefusedTextInWindow(field, text)] { show(message); });
+    }
+    void OnSaveStep(int number, int total, const std::string &) override {
+        queue_.Post([show = show_, number, total] {
+            show("步骤 " + std::to_string(number) + "/" + std::to_string(total));
+        });
+    }
+
+  private:
+    ReportQueue &queue_;
+    std::function<void(std::string)> show_;
+};
+
+// A drive's result as its row shows it, in the window's language; shown is what the row showed last
+// (a refused text's message).
+std::string ResultText(const DriveSaveResult &r, const std::string &shown) {
+    switch (r.outcome) {
+    case DriveSaveOutcome::kSaved:
+        if (!r.backup.path.empty())
+            return InShownLanguage("已保存, 备份: " + std::filesystem::u8path(r.backup.path).filename().u8string());
+        return InShownLanguage("已保存");
+    case DriveSaveOutcome::kValueRefused:
+        return r.message.empty() ? shown : InShownLanguage("未写入: 值不能保存") + " (" + r.message + ")";
+    case DriveSaveOutcome::kStepFailed:
+        return InShownLanguage("第 " + std::to_string(r.failedStep) + " 步失败, 以后的步骤未发送") +
+               (r.message.empty() ? "" : " (" + r.message + ")");
+    case DriveSaveOutcome::kBackupFailed:
+        return InShownLanguage(r.backup.read ? "未写入: 备份文件写不了" : "未写入: 驱动器没有回答备份的读取") +
+               (r.backup.error.empty() ? "" : " (" + r.backup.error + ")");
+    case DriveSaveOutcome::kStopped:
+        if (r.stoppedBeforeStart)
+            return InShownLanguage("已取消, 未发送");
+        return InShownLanguage("已取消: " + std::to_string(r.stepsConfirmed) + " 步已确认, 未存入闪存");
+    }
+    return {};
+}
+
+} // namespace
+
+void CDrivesWnd::OnSaveForm() {
+    if (m_working)
+        return;
+    DriveSaveOrder order;
+    order.form = TakeForm(m_main);
+    if (!m_main.ReadWords().empty())
+        order.registers = m_main.ReadWords();
+    SaveToSelected(order);
+}
+
+void CDrivesWnd::OnSaveFile() {
+    if (m_working)
+        return;
+    if (ui::ListSelectedRows(*this, id::kList).empty()) {
+        ui::MessageBox("请在表中选择要保存的驱动器。");
+        return;
+    }
+    const std::optional<std::string> path = ui::AskOpenFileName(*this, ParameterFileRequest(false));
+    if (!path)
+        return;
+    RememberParameterFolder(*path);
+    DriveSaveOrder order;
+    ParameterFileInfo info;
+    const std::vector<std::string> problems = ReadParameterFileAt(*path, ValueChecks::kSave, order.form, info);
+    if (!problems.empty()) {
+        std::string why;
+        for (const std::string &p : problems)
+            why += "\n" + p;
+        ui::MessageBox("参数文件未保存到驱动器:" + why);
+        return;
+    }
+    order.registers = info.registers;
+    SaveToSelected(order);
+}
+
+void CDrivesWnd::SaveToSelected(const DriveSaveOrder &orderIn) {
+    const std::vector<int> selected = ui::ListSelectedRows(*this, id::kList);
+    if (selected.empty()) {
+        ui::MessageBox("请在表中选择要保存的驱动器。");
+        return;
+    }
+    if (m_main.IsDriveWorkRunning()) {
+        ui::MessageBox("主窗口正在与驱动器通信, 请在它完成后再保存。");
+        return;
+    }
+    // One line at one rate: the drives of a save talk at the same rate.
+    const int baud = m_rows[static_cast<std::size_t>(selected.front())].answer.baud;
+    std::vector<std::uint8_t> slaves;
+    for (const int row : selected) {
+        const ScanAnswer &a = m_rows[static_cast<std::size_t>(row)].answer;
+        if (a.baud != baud) {
+            ui::MessageBox("所选驱动器的波特率不同: 请只选择同一波特率的驱动器, 再保存。");
+            return;
+        }
+        slaves.push_back(a.address);
+    }
+    DriveSaveOrder order = orderIn;
+    order.keepAddress = true; // each drive keeps the address it answered at
+    order.backUp = m_main.BackUpBeforeSaving();
+    order.backupFolder = order.backUp ? BackupFolder() : std::string();
+    const std::string portText = m_main.PortText();
+    order.port = portText;
+    // The shell's drain of a list save: what waits is dropped and the line heard quiet for a moment
+    // (the main window's own save reads for 4 s on a quiet line, which each drive would cost).
+    order.drain = [baud](int slot) { DrainBeforeSave(slot, baud, false); };
+
+    m_working = true;
+    m_cancelAsked = false;
+    EnableControls();
+    GotoDlgCtrl(id::kCancelWork);
+    for (const int row : selected)
+        m_rows[static_cast<std::size_t>(row)].result = "等待";
+    ShowRows();
+    ShowStatus("");
+    SetBusy(true);
+    const bool mainWasOpen = m_main.LendLine();
+    const int slot = OpenPortByText(portText, baud, this);
+    std::vector<DriveSaveResult> results;
+    if (slot < 0) {
+        ShowStatus(InShownLanguage("端口 " + portText + " 在 " + std::to_string(baud) +
+                                   " bit/s 打不开: 请检查端口是否存在, 是否被其他程序占用"));
+    } else {
+        ModbusLine line;
+        line.slot = slot;
+        ReportQueue queue;
+        std::atomic<bool> stop{false};
+        std::atomic<bool> done{false};
+        // A failed write is told in the drive's result; a message box of another thread would not do.
+        SetWriteErrorNotifier({});
+        m_main.m_wndTraffic.SetLineOnOtherThreads(true);
+        std::thread worker([&] {
+            results = SaveDrives(
+                line, slaves, order,
+                [&](std::uint8_t slave) {
+                    std::size_t rowIndex = 0;
+                    for (const int row : selected)
+                        if (m_rows[static_cast<std::size_t>(row)].answer.address == slave)
+                            rowIndex = static_cast<std::size_t>(row);
+                    return std::make_unique<RowReporter>(queue, [this, rowIndex](std::string text) {
+                        m_rows[rowIndex].result = text; // the list shows it in the window's language
+                        ShowRows();
+                    });
+                },
+                [&stop] { return stop.load(); });
+            done = true;
+        });
+        while (!done) {
+            ui::ProcessEventsFor(20);
+            queue.Run();
+            if (m_cancelAsked)
+                stop = true;
+        }
+        worker.join();
+        queue.Run();
+        m_main.m_wndTraffic.SetLineOnOtherThreads(false);
+        m_main.InstallWriteErrorNotifier();
+        ClosePort(slot);
+    }
+    m_main.ReturnLine(mainWasOpen);
+    SetBusy(false);
+    m_working = false;
+    int saved = 0;
+    for (const DriveSaveResult &r : results)
+        for (const int row : selected)
+            if (m_rows[static_cast<std::size_t>(row)].answer.address == r.slave) {
+                m_rows[static_cast<std::size_t>(row)].result = ResultText(r, m_rows[static_cast<std::size_t>(row)].result);
+                saved += r.outcome == DriveSaveOutcome::kSaved;
+            }
+    ShowRows();
+    if (slot >= 0) {
+        const int notSaved = static_cast<int>(slaves.size()) - saved;
+        ShowStatus(m_cancelAsked ? InShownLanguage("已取消: " + std::to_string(saved) + " 个已保存, " +
+                                                   std::to_string(notSaved) + " 个未保存")
+                                 : InShownLanguage("保存完毕: " + std::to_string(saved) + " 个已保存, " +
+                                                   std::to_string(notSaved) + " 个未保存"));
+    }
+    EnableControls();
+    GotoDlgCtrl(id::kList);
 }
 
 } // namespace vexlor::app

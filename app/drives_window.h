@@ -4,7 +4,10 @@
 // (commission/line_scan.h) at the rates and addresses typed, with a progress bar and Cancel, and lists
 // what answered with the registers the probe read (device address, subdivision, work mode, baud
 // register). "Read into main window" takes the selected drive's address and rate into the main window
-// and reads it there, as button 1002 does.
+// and reads it there, as button 1002 does. The main window's form, or a parameter file, is saved into
+// each selected drive by the shell's list save (commission/list_save.h: each drive keeps its own
+// address, the drives interleaved on threads of their own, "Back up before saving" as the main window
+// has it), with a result per drive in the table; Cancel stops every drive at its next step.
 //
 // The window works on the main window's port. While it does, the main window lends it the line
 // (CMyVexlorToolDlg::LendLine): the main window's port is closed, and its status poll with it, the main
@@ -12,6 +15,7 @@
 
 #include "app/monitor_window_common.h"
 #include "commission/line_scan.h"
+#include "commission/list_save.h"
 
 #include <cstdint>
 #include <string>
@@ -25,7 +29,7 @@ namespace drives_ids {
 constexpr int kRates = 1500;
 constexpr int kAddresses = 1501;
 constexpr int kScan = 1502;
-constexpr int kCancelScan = 1503;
+constexpr int kCancelWork = 1503;
 constexpr int kProgress = 1504;
 constexpr int kProgressText = 1505;
 constexpr int kList = 1506;
@@ -33,6 +37,8 @@ constexpr int kReadIntoMain = 1507;
 constexpr int kStatus = 1508;
 constexpr int kRatesLabel = 1509;
 constexpr int kAddressesLabel = 1510;
+constexpr int kSaveForm = 1511;
+constexpr int kSaveFile = 1512;
 } // namespace drives_ids
 
 // The columns of the drives table.
@@ -64,8 +70,10 @@ class CDrivesWnd : public MonitorWindow {
 
     // Button handlers.
     void OnScan();
-    void OnCancelScan();
+    void OnCancelWork();
     void OnReadIntoMain();
+    void OnSaveForm();
+    void OnSaveFile();
 
     // The cell text of the table, as the program writes it.
     std::string CellText(int row, int column) const;
@@ -87,7 +95,9 @@ class CDrivesWnd : public MonitorWindow {
 
     CMyVexlorToolDlg &m_main;
     std::vector<DriveRow> m_rows;
-    bool m_working = false;     // a scan holds the thread
+    // Saves order into the selected drives (all at one rate) and shows each drive's result.
+    void SaveToSelected(const DriveSaveOrder &order);
+    bool m_working = false;     // a scan or a save holds the thread
     bool m_cancelAsked = false; // Cancel was pressed during the scan
 };
 

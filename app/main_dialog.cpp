@@ -78,12 +78,15 @@ bool CMyVexlorToolDlg::OnInitDialog() {
     ResetPortTable();
     LoadPortSettings();
     m_toolTipsOn = true;
-    // A failed write on the open port is reported to the operator in a message box.
-    SetWriteErrorNotifier([](const std::string &text) { ui::MessageBox(text); });
-    m_notifierInstalled = true;
+    InstallWriteErrorNotifier();
     // The traffic window shows the frames from the start, also those before its first opening.
     m_wndTraffic.StartRecording();
     return true;
+}
+
+void CMyVexlorToolDlg::InstallWriteErrorNotifier() {
+    SetWriteErrorNotifier([](const std::string &text) { ui::MessageBox(text); });
+    m_notifierInstalled = true;
 }
 
 void CMyVexlorToolDlg::ShowLineNow(int id, const std::string &text) {

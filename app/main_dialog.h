@@ -114,6 +114,11 @@ class CMyVexlorToolDlg : public ui::Dialog {
     // baud box (the port opened, or opened again, at that rate), then button 1002's read.
     void ReadDriveIntoForm(int address, int baud);
     CDrivesWnd m_wndDrives{*this};
+    // A failed write on the open port is reported to the operator in a message box (from the window's
+    // thread; the drives window lifts it while drives talk on threads of their own).
+    void InstallWriteErrorNotifier();
+    // The registers as this window's reads (or the last file loaded) found them, for a save elsewhere.
+    const RegisterWords &ReadWords() const { return m_readWords; }
 
     // The drive's work holds the window thread (a read, a save, a default load, a motion command; see
     // main_dialog_drive.cpp). While it runs the window is busy: its input is dropped, except for Stop

@@ -13,6 +13,25 @@ void TrafficRows::OnTraffic(const TrafficEvent &event) {
         row.event.summary += " (first " + std::to_string(kMaxRowBytes) + " of " +
                              std::to_string(row.byteCount) + " bytes kept)";
     }
+    if (std::this_thread::get_id() == owner_) {
+        Add(std::move(row));
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(mutex_);
+    waiting_.push_back(std::move(row));
+}
+
+void TrafficRows::TakeWaiting() {
+    std::vector<TrafficRow> taken;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        taken.swap(waiting_);
+    }
+    for (TrafficRow &row : taken)
+        Add(std::move(row));
+}
+
+void TrafficRows::Add(TrafficRow row) {
     if (rows_.size() == kMaxTrafficRows)
         rows_.pop_front();
     rows_.push_back(std::move(row));
@@ -20,6 +39,7 @@ void TrafficRows::OnTraffic(const TrafficEvent &event) {
 }
 
 void TrafficRows::Clear() {
+    TakeWaiting(); // the rows of other threads from before go as well
     rows_.clear();
     skipped_ = 0;
     ++generation_;

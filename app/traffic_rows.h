@@ -5,9 +5,13 @@
 
 #include "modbus/traffic_tap.h"
 
+#include <atomic>
 #include <cstddef>
 #include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace vexlor::app {
 
@@ -20,11 +24,17 @@ struct TrafficRow {
     std::size_t byteCount = 0; // of the frame as it was on the line
 };
 
+// The rows belong to the thread that made them (the window's). Events may come from other threads too
+// (the drives of a list save each talk on a thread of their own): those wait in a queue until the
+// owning thread takes them with TakeWaiting, so that only that thread touches the rows. Everything but
+// OnTraffic is for the owning thread.
 class TrafficRows : public TrafficSink {
   public:
     // Takes an event (nothing while paused: it is counted instead). The oldest row goes when the rows
-    // are full.
+    // are full. From another thread than the owner, the event waits for TakeWaiting.
     void OnTraffic(const TrafficEvent &event) override;
+    // The events that came from other threads, into the rows (in the order they came).
+    void TakeWaiting();
 
     void SetPaused(bool paused) { paused_ = paused; }
     bool Paused() const { return paused_; }
@@ -41,10 +51,15 @@ class TrafficRows : public TrafficSink {
     std::string LogText() const;
 
   private:
+    void Add(TrafficRow row);
+
     std::deque<TrafficRow> rows_;
-    bool paused_ = false;
-    std::size_t skipped_ = 0;
+    std::atomic<bool> paused_{false};
+    std::atomic<std::size_t> skipped_{0};
     std::size_t generation_ = 0;
+    const std::thread::id owner_ = std::this_thread::get_id();
+    std::mutex mutex_;
+    std::vector<TrafficRow> waiting_; // under mutex_
 };
 
 } // namespace vexlor::app

@@ -118,10 +118,11 @@ std::string CTrafficWnd::CellText(int row, int column) const {
 }
 
 void CTrafficWnd::Refresh() {
-    // All on the window thread: between two handlers every exchange has ended, so a pending reply is
-    // complete (or absent: "no reply").
-    if (m_tap)
+    // On the window thread, between two handlers every exchange has ended, so a pending reply is
+    // complete (or absent: "no reply"); not so while other threads have the line.
+    if (m_tap && !m_lineOnOtherThreads)
         m_tap->Flush();
+    m_rows.TakeWaiting();
     if (m_rows.Generation() == m_shownGeneration || !IsWindowCreated())
         return;
     // The rows that came since, and those the full ring dropped from the top meanwhile: the list keeps

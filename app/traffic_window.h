@@ -47,6 +47,9 @@ class CTrafficWnd : public MonitorWindow {
 
     // Takes the pending replies from the tap and shows the rows that came since the last refresh.
     void Refresh();
+    // While drives talk on threads of their own (a list save), a reply pending in the tap may still be
+    // on its way: Refresh then shows the rows that came and leaves the pending replies to the tap.
+    void SetLineOnOtherThreads(bool onOtherThreads) { m_lineOnOtherThreads = onOtherThreads; }
 
     const TrafficRows &Rows() const { return m_rows; }
     std::string CellText(int row, int column) const;
@@ -66,6 +69,7 @@ class CTrafficWnd : public MonitorWindow {
     LineBackend *m_wrapped = nullptr; // the backend the tap stands in front of
     std::size_t m_shownGeneration = static_cast<std::size_t>(-1);
     std::size_t m_shownRows = 0; // rows the list showed at the last refresh
+    bool m_lineOnOtherThreads = false;
 };
 
 } // namespace vexlor::app

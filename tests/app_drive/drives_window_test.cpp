@@ -4,14 +4,21 @@
 // table into the main window.
 #include "app/drives_window.h"
 #include "app/main_dialog_ids.h"
+#include "commission/backup.h"
 #include "modbus/transactions.h"
 #include "tests/app_drive/drive_window_fixture.h"
 #include "ui/event_loop.h"
+#include "ui/file_dialog.h"
 #include "ui/list_view.h"
 #include "ui/popup_menu.h"
 #include "ui/progress_bar.h"
 #include "ui/test_input.h"
 #include "ui/test_window_view.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 namespace vexlor::app::test {
 namespace {
@@ -20,9 +27,42 @@ namespace id = drives_ids;
 
 class DrivesWindowTest : public DriveWindowTest {
   protected:
+    void SetUp() override {
+        DriveWindowTest::SetUp();
+        const char *old = std::getenv("XDG_STATE_HOME");
+        oldState_ = old ? std::optional<std::string>(old) : std::nullopt;
+        setenv("XDG_STATE_HOME", scratch().File("state").c_str(), 1); // the backups of the run
+    }
     void TearDown() override {
         ui::SetPopupMenuHook({});
+        ui::SetSaveFileHook({});
+        ui::SetOpenFileHook({});
+        if (oldState_)
+            setenv("XDG_STATE_HOME", oldState_->c_str(), 1);
+        else
+            unsetenv("XDG_STATE_HOME");
         DriveWindowTest::TearDown();
+    }
+    void ChooseInMenu(int command) {
+        ui::SetPopupMenuHook([command](const std::vector<ui::MenuItem> &) { return command; });
+        ui::test::RequestContextMenu(*dialog, ui::test::MenuRequest::RightClick);
+    }
+    // Reads the drive of row into the main window and gives the run speed and device address it shows.
+    std::pair<std::string, std::string> ReadBack(CDrivesWnd &drives, int row) {
+        ui::ListSelectRows(drives, id::kList, {row});
+        ui::test::Click(drives, id::kReadIntoMain);
+        return {Text(kIdRunRpm), Text(kIdDeviceAddr)};
+    }
+    // The slaves that got a write (function 06 or 16), in the order of their first write.
+    std::vector<std::string> WrittenSlaves() const {
+        std::vector<std::string> slaves;
+        for (const std::string &frame : ReceivedFrames()) {
+            const std::string function = frame.substr(3, 2);
+            if ((function == "06" || function == "10") &&
+                std::find(slaves.begin(), slaves.end(), frame.substr(0, 2)) == slaves.end())
+                slaves.push_back(frame.substr(0, 2));
+        }
+        return slaves;
     }
 
     // The main window on a simulated line of the drives at addresses, then the drives window opened
@@ -58,13 +98,16 @@ class DrivesWindowTest : public DriveWindowTest {
         EXPECT_TRUE(dialog->IsTimerRunning(kStatusTimerId));
         EXPECT_FALSE(dialog->IsBusy());
     }
+
+  private:
+    std::optional<std::string> oldState_;
 };
 
 TEST_F(DrivesWindowTest, OpensWithTheShellsDefaultsAndFindsTheDrivesOfTheLine) {
     CDrivesWnd &drives = OpenDrivesWindow("1-3,5");
     EXPECT_EQ(drives.GetDlgItemText(id::kRates), "2400,4800,9600,19200,38400");
     EXPECT_EQ(drives.GetDlgItemText(id::kAddresses), "1-247");
-    EXPECT_FALSE(drives.IsDlgItemEnabled(id::kCancelScan));
+    EXPECT_FALSE(drives.IsDlgItemEnabled(id::kCancelWork));
     EXPECT_FALSE(drives.IsDlgItemEnabled(id::kReadIntoMain)); // nothing found yet
     EXPECT_EQ(ui::test::ClippedCaptions(drives), std::vector<std::string>{});
 
@@ -99,8 +142,8 @@ TEST_F(DrivesWindowTest, CancelStopsTheScanAtAProbe) {
     // Cancel is pressed while the scan runs; the window takes it before one of the next probes.
     bool enabledDuringScan = false;
     ui::PostTaskAfter(300, [&] {
-        enabledDuringScan = drives.IsDlgItemEnabled(id::kCancelScan) && !drives.IsDlgItemEnabled(id::kScan);
-        ui::test::Click(drives, id::kCancelScan);
+        enabledDuringScan = drives.IsDlgItemEnabled(id::kCancelWork) && !drives.IsDlgItemEnabled(id::kScan);
+        ui::test::Click(drives, id::kCancelWork);
     });
     Scan(drives, "9600,2400", "1-247");
     EXPECT_TRUE(enabledDuringScan);
@@ -112,7 +155,7 @@ TEST_F(DrivesWindowTest, CancelStopsTheScanAtAProbe) {
     EXPECT_LT(done, 494);
     EXPECT_EQ(Column(drives, kColumnAddress), std::vector<std::string>{"1"});
     ExpectMainLineOpen();
-    EXPECT_FALSE(drives.IsDlgItemEnabled(id::kCancelScan));
+    EXPECT_FALSE(drives.IsDlgItemEnabled(id::kCancelWork));
     // Nothing more goes out once the scan has stopped (the main window polls nothing: 1033 unchecked).
     const long after = SimRequests();
     ui::ProcessEventsFor(200);
@@ -258,6 +301,96 @@ TEST_F(DrivesWindowTest, ShowsItsTextsInEnglish) {
     EXPECT_EQ(ui::test::ShownItemText(drives, id::kStatus), "Scan done: 2 probes, 1 found");
     EXPECT_EQ(Column(drives, kColumnNote).back(), "baud register says 19200, answered at 9600");
     EXPECT_EQ(ui::test::ClippedCaptions(drives), std::vector<std::string>{});
+}
+
+TEST_F(DrivesWindowTest, SavesTheFormIntoTwoSelectedDrivesEachKeepingItsAddress) {
+    CDrivesWnd &drives = OpenDrivesWindow("1-3");
+    Scan(drives, "9600", "1-3");
+    ASSERT_EQ(Column(drives, kColumnAddress), (std::vector<std::string>{"1", "2", "3"}));
+    const std::string factoryRpm = ReadBack(drives, 0).first;
+    ASSERT_NE(factoryRpm, "250.0");
+    Type(kIdRunRpm, "250.0");
+    dialog->m_wndTraffic.StartRecording();
+    ui::ListSelectRows(drives, id::kList, {0, 2});
+    ui::test::Click(drives, id::kSaveForm);
+    EXPECT_EQ(Column(drives, kColumnResult), (std::vector<std::string>{"已保存", "", "已保存"}));
+    EXPECT_EQ(drives.GetDlgItemText(id::kStatus), "保存完毕: 2 个已保存, 0 个未保存");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ExpectMainLineOpen();
+    // Only the drives chosen were written to, and each kept its own address with the new speed.
+    EXPECT_EQ(WrittenSlaves(), (std::vector<std::string>{"01", "03"}));
+    EXPECT_EQ(ReadBack(drives, 2), (std::pair<std::string, std::string>{"250.0", "3"}));
+    EXPECT_EQ(ReadBack(drives, 1), (std::pair<std::string, std::string>{factoryRpm, "2"}));
+    EXPECT_EQ(ReadBack(drives, 0), (std::pair<std::string, std::string>{"250.0", "1"}));
+    // The frames of the drives' threads reach the traffic monitor once the window takes them.
+    dialog->m_wndTraffic.Refresh();
+    std::size_t writes = 0;
+    for (std::size_t i = 0; i < dialog->m_wndTraffic.Rows().Size(); ++i)
+        writes += dialog->m_wndTraffic.Rows().At(i).event.summary.find("write") != std::string::npos;
+    EXPECT_GE(writes, 2u);
+}
+
+TEST_F(DrivesWindowTest, SavesAParameterFileIntoTheSelectedDrivesAndRefusesABadOne) {
+    CDrivesWnd &drives = OpenDrivesWindow("1-3");
+    Scan(drives, "9600", "1-3");
+    // The file: drive 1 as read, with another speed, written by the main window's Ctrl+S.
+    ReadBack(drives, 0);
+    Type(kIdRunRpm, "333.0");
+    const std::string file = scratch().File("speed.json");
+    ui::SetSaveFileHook([&](const ui::SaveFileRequest &) { return std::optional<std::string>(file); });
+    dialog->OnSaveParametersToFile();
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    ui::SetOpenFileHook([&](const ui::SaveFileRequest &) { return std::optional<std::string>(file); });
+    ui::ListSelectRows(drives, id::kList, {1, 2});
+    ui::test::Click(drives, id::kSaveFile);
+    EXPECT_EQ(Column(drives, kColumnResult), (std::vector<std::string>{"", "已保存", "已保存"}));
+    EXPECT_EQ(ReadBack(drives, 1), (std::pair<std::string, std::string>{"333.0", "2"}));
+    EXPECT_EQ(ReadBack(drives, 2), (std::pair<std::string, std::string>{"333.0", "3"}));
+
+    // A file the shell would refuse sends nothing and names the file.
+    const std::string bad = scratch().File("bad.json");
+    std::ofstream(bad) << "{ not json";
+    ui::SetOpenFileHook([&](const ui::SaveFileRequest &) { return std::optional<std::string>(bad); });
+    const std::size_t framesBefore = ReceivedFrames().size();
+    ui::ListSelectRows(drives, id::kList, {0});
+    ui::test::Click(drives, id::kSaveFile);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("参数文件未保存到驱动器:\n", 0), 0u) << messages[0];
+    EXPECT_NE(messages[0].find(bad), std::string::npos) << messages[0];
+    EXPECT_EQ(ReceivedFrames().size(), framesBefore);
+    ExpectMainLineOpen();
+}
+
+TEST_F(DrivesWindowTest, BackUpBeforeSavingKeepsABackupOfEachDrive) {
+    CDrivesWnd &drives = OpenDrivesWindow("2,4");
+    ChooseInMenu(CMyVexlorToolDlg::kMenuBackUpBeforeSaving);
+    Scan(drives, "9600", "1-4");
+    ReadBack(drives, 0);
+    ui::ListSelectRows(drives, id::kList, {0, 1});
+    ui::test::Click(drives, id::kSaveForm);
+    const std::vector<std::string> results = Column(drives, kColumnResult);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].rfind("已保存, 备份: slave2-", 0), 0u) << results[0];
+    EXPECT_EQ(results[1].rfind("已保存, 备份: slave4-", 0), 0u) << results[1];
+    EXPECT_EQ(ListBackups(BackupFolder()).size(), 2u);
+}
+
+TEST_F(DrivesWindowTest, CancelStopsEverySaveAtAStepAndNothingIsStored) {
+    CDrivesWnd &drives = OpenDrivesWindow("1-3");
+    Scan(drives, "9600", "1-3");
+    ReadBack(drives, 0);
+    Type(kIdRunRpm, "250.0");
+    ui::PostTaskAfter(200, [&] { ui::test::Click(drives, id::kCancelWork); });
+    ui::ListSelectRows(drives, id::kList, {0, 1, 2});
+    ui::test::Click(drives, id::kSaveForm);
+    for (const std::string &result : Column(drives, kColumnResult))
+        EXPECT_EQ(result.rfind("已取消", 0), 0u) << result;
+    EXPECT_EQ(drives.GetDlgItemText(id::kStatus), "已取消: 0 个已保存, 3 个未保存");
+    ExpectMainLineOpen();
+    // No drive got the store in flash (4002 := 0), the save's last step.
+    for (const std::string &frame : ReceivedFrames())
+        EXPECT_EQ(frame.find("06 0f a2 00 00"), std::string::npos) << frame;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "tests/support/sim_process.h"
 #include "ui/application.h"
 #include "ui/event_loop.h"
+#include "ui/list_view.h"
 #include "ui/message_box.h"
 #include "ui/test_input.h"
 #include "ui/test_screenshot.h"
@@ -123,8 +124,8 @@ void Shoot(const std::string &dir, const std::string &language, test::SimProcess
     main.m_wndCompare.DestroyWindow();
     Click(main, kIdReverseDirection);
 
-    // The drives window after a scan of the simulated line at two rates; drive 2's baud register was
-    // written and is not taken yet, which its note says.
+    // The drives window after a scan of the simulated line at two rates and a save of the form into
+    // two of its drives; drive 2's baud register was written and is not taken yet, which its note says.
     Click(main, kIdPolling);
     Click(main, kIdStop);
     ui::ProcessEventsFor(300);
@@ -133,6 +134,8 @@ void Shoot(const std::string &dir, const std::string &language, test::SimProcess
     Type(main.m_wndDrives, drives_ids::kRates, "9600,19200");
     Type(main.m_wndDrives, drives_ids::kAddresses, "1-8");
     Click(main.m_wndDrives, drives_ids::kScan);
+    ui::ListSelectRows(main.m_wndDrives, drives_ids::kList, {0, 2});
+    Click(main.m_wndDrives, drives_ids::kSaveForm);
     ui::ProcessEventsFor(500);
     Save(main.m_wndDrives, dir + "/drives" + suffix);
     main.m_wndDrives.DestroyWindow();

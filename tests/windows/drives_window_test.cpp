@@ -1,7 +1,7 @@
 // The drives window on the native Win32 layer, against a simulated line of several drives on the COM
 // port VEXLOR_FLEET_COM names: the scan finds them (the native list view and progress bar show it),
-// Cancel stops it, the main window gets its port back, and a drive of the table is read into the main
-// window. Each test runs in a scratch folder (config.ini).
+// Cancel stops it, the main window gets its port back, a drive of the table is read into the main
+// window, and the form is saved into two drives (each keeps its own address). Each test runs in a scratch folder (config.ini).
 #include "app/drives_window.h"
 #include "app/main_dialog.h"
 #include "app/main_dialog_ids.h"
@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vexlor::app {
@@ -131,7 +132,7 @@ TEST_F(DrivesWindowTest, FindsTheDrivesOfTheLineInTheNativeListAndBar) {
 }
 
 TEST_F(DrivesWindowTest, CancelStopsTheScanAndTheMainWindowGetsItsPortBack) {
-    ui::PostTaskAfter(400, [this] { test::Click(drives(), id::kCancelScan); });
+    ui::PostTaskAfter(400, [this] { test::Click(drives(), id::kCancelWork); });
     Scan("9600,2400", "1-247");
     const std::string status = drives().GetDlgItemText(id::kStatus);
     EXPECT_EQ(status.rfind("已取消: ", 0), 0u) << status;
@@ -141,7 +142,7 @@ TEST_F(DrivesWindowTest, CancelStopsTheScanAndTheMainWindowGetsItsPortBack) {
     EXPECT_EQ(NativeCell(drives(), id::kList, 0, kColumnAddress), L"1");
     ExpectMainLineOpen();
     EXPECT_TRUE(drives().IsDlgItemEnabled(id::kScan));
-    EXPECT_FALSE(drives().IsDlgItemEnabled(id::kCancelScan));
+    EXPECT_FALSE(drives().IsDlgItemEnabled(id::kCancelWork));
 }
 
 TEST_F(DrivesWindowTest, ARefusedAddressListSendsNothing) {
@@ -163,6 +164,33 @@ TEST_F(DrivesWindowTest, ReadIntoMainWindowReadsTheSelectedDrive) {
     EXPECT_TRUE(dialog.IsDlgItemEnabled(kIdSaveParams));
     EXPECT_TRUE(messages.empty()) << messages.front();
     ExpectMainLineOpen();
+}
+
+TEST_F(DrivesWindowTest, SavesTheFormIntoTwoSelectedDrivesEachKeepingItsAddress) {
+    Scan("9600", "1-3");
+    ASSERT_EQ(NativeRowCount(drives(), id::kList), 3);
+    ui::ListSelectRows(drives(), id::kList, {0});
+    test::Click(drives(), id::kReadIntoMain);
+    test::Type(dialog, kIdRunRpm, "275.0");
+    ui::ListSelectRows(drives(), id::kList, {0, 2});
+    test::Click(drives(), id::kSaveForm);
+    EXPECT_EQ(NativeCell(drives(), id::kList, 0, kColumnResult), L"已保存");
+    EXPECT_EQ(NativeCell(drives(), id::kList, 1, kColumnResult), L"");
+    EXPECT_EQ(NativeCell(drives(), id::kList, 2, kColumnResult), L"已保存");
+    EXPECT_EQ(drives().GetDlgItemText(id::kStatus), "保存完毕: 2 个已保存, 0 个未保存");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ExpectMainLineOpen();
+    // Drive 3 has the speed and its own address; drive 2 was left alone.
+    for (const auto &[row, rpm, address] :
+         {std::tuple<int, const char *, const char *>{2, "275.0", "3"}, {1, "", "2"}}) {
+        ui::ListSelectRows(drives(), id::kList, {row});
+        test::Click(drives(), id::kReadIntoMain);
+        EXPECT_EQ(dialog.GetDlgItemText(kIdDeviceAddr), address);
+        if (*rpm)
+            EXPECT_EQ(dialog.GetDlgItemText(kIdRunRpm), rpm);
+        else
+            EXPECT_NE(dialog.GetDlgItemText(kIdRunRpm), "275.0");
+    }
 }
 
 } // namespace
