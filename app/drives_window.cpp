@@ -6,6 +6,7 @@
 #include "app/main_dialog_form.h"
 #include "app/parameter_file_actions.h"
 #include "commission/backup.h"
+#include "commission/readdress.h"
 #include "commission/save_drain.h"
 #include "commission/slave_address.h"
 #include "commission/strict_number.h"
@@ -16,7 +17,9 @@
 #include "ui/message_box.h"
 #include "ui/progress_bar.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -93,6 +96,9 @@ const ui::DialogTemplate &DrivesTemplate() {
             {id::kReadIntoMain, ControlKind::PushButton, "读入主窗口", 4, 177, 80, 14, kTab},
             {id::kSaveForm, ControlKind::PushButton, "保存主窗口参数到所选驱动器", 90, 177, 130, 14, kTab},
             {id::kSaveFile, ControlKind::PushButton, "保存文件到所选驱动器...", 226, 177, 110, 14, kTab},
+            {id::kNewAddressLabel, ControlKind::Label, "新地址", 342, 180, 26, 8, 0},
+            {id::kNewAddress, ControlKind::EditBox, "", 370, 178, 24, 12, kEdit},
+            {id::kReaddress, ControlKind::PushButton, "改地址", 398, 177, 48, 14, kTab},
             {id::kStatus, ControlKind::Label, "", 4, 198, 386, 8, 0},
             {ui::kIdCancel, ControlKind::PushButton, "关闭", 396, 195, 50, 14, kTab},
         }};
@@ -107,6 +113,8 @@ CDrivesWnd::CDrivesWnd(CMyVexlorToolDlg &main) : MonitorWindow(DrivesTemplate())
     AddMessage(id::kReadIntoMain, ui::Event::Click, [this] { OnReadIntoMain(); });
     AddMessage(id::kSaveForm, ui::Event::Click, [this] { OnSaveForm(); });
     AddMessage(id::kSaveFile, ui::Event::Click, [this] { OnSaveFile(); });
+    AddMessage(id::kReaddress, ui::Event::Click, [this] { OnReaddress(); });
+    BindText(id::kNewAddress, m_strNewAddress);
     // Cancel reaches the window while a scan or a save holds the thread (at the next probe or step).
     SetLiveWhileBusy(id::kCancelWork);
 }
@@ -177,6 +185,8 @@ void CDrivesWnd::EnableControls() {
     EnableDlgItem(id::kReadIntoMain, !m_working && !m_rows.empty());
     EnableDlgItem(id::kSaveForm, !m_working && !m_rows.empty());
     EnableDlgItem(id::kSaveFile, !m_working && !m_rows.empty());
+    EnableDlgItem(id::kReaddress, !m_working && !m_rows.empty());
+    EnableDlgItem(id::kNewAddress, !m_working);
 }
 
 void CDrivesWnd::ShowStatus(const std::string &text) {
@@ -554,6 +564,175 @@ void CDrivesWnd::SaveToSelected(const DriveSaveOrder &orderIn) {
     }
     EnableControls();
     GotoDlgCtrl(id::kList);
+}
+
+namespace {
+
+// The readdress's reports: a failed attempt's status line and a failed step's message, kept for the
+// window's status line and the row; the window's input is taken between two exchanges.
+class ReaddressReporter : public Reporter {
+  public:
+    void ShowStatusLine(const std::string &text) override { statusLine = text; }
+    void ShowMessage(const std::string &text) override { message = text; }
+    void BetweenExchanges() override { ui::ProcessWaitingEvents(); }
+    std::string statusLine;
+    std::string message;
+};
+
+// A pause with the window's input taken every few tens of ms.
+class PumpingSleeper : public Sleeper {
+  public:
+    explicit PumpingSleeper(const bool &stop) : stop_(stop) {}
+    void SleepMs(int ms) override {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+        while (!stop_ && std::chrono::steady_clock::now() < end)
+            ui::ProcessEventsFor(20);
+    }
+
+  private:
+    const bool &stop_;
+};
+
+// Why the check before a readdress wrote nothing, and what to do.
+std::string RefusalText(ReaddressCheck check, int address, int newAddress) {
+    const std::string a = std::to_string(address);
+    const std::string n = std::to_string(newAddress);
+    switch (check) {
+    case ReaddressCheck::kNoDrive:
+        return "地址 " + a + " 上没有驱动器回答, 什么也没写: 请检查线路, 或重新扫描";
+    case ReaddressCheck::kDriveUnclear:
+        return "地址 " + a + " 上的回答不是正确的回答, 什么也没写: 请检查波特率和线路";
+    case ReaddressCheck::kTaken:
+        return "地址 " + n + " 上已有设备回答, 什么也没写: 两个驱动器不能共用一个地址; 请选择另一个地址, "
+                             "或把那个驱动器从线路上取下";
+    case ReaddressCheck::kNotSent:
+        return "请求写不到线路上, 什么也没写: 请检查端口";
+    case ReaddressCheck::kSameAddress:
+        return "新地址 " + n + " 就是驱动器现在的地址: 没有要改的";
+    case ReaddressCheck::kReady:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+void CDrivesWnd::OnReaddress() {
+    if (m_working)
+        return;
+    const int row = OneSelectedRow();
+    if (row < 0)
+        return;
+    UpdateData(true);
+    std::string error;
+    const std::optional<std::uint8_t> newAddress = ParseSlaveAddress(m_strNewAddress, AddressRule{}, error);
+    if (!newAddress) {
+        ui::MessageBox("新地址 \"" + m_strNewAddress + "\" 不能用: 请写 1 到 247 之间的地址。");
+        return;
+    }
+    const ScanAnswer &a = m_rows[static_cast<std::size_t>(row)].answer;
+    const int address = a.address;
+    const int baud = a.baud;
+    if (*newAddress == address) {
+        ui::MessageBox(RefusalText(ReaddressCheck::kSameAddress, address, *newAddress));
+        return;
+    }
+    if (m_main.IsDriveWorkRunning()) {
+        ui::MessageBox("主窗口正在与驱动器通信, 请在它完成后再改地址。");
+        return;
+    }
+    const std::string portText = m_main.PortText();
+    m_working = true;
+    m_cancelAsked = false;
+    EnableControls();
+    ShowStatus("");
+    SetBusy(true);
+    const bool mainWasOpen = m_main.LendLine();
+    const int slot = OpenPortByText(portText, baud, this);
+    std::string refusal;
+    bool stored = false;
+    if (slot < 0) {
+        refusal = "端口 " + portText + " 在 " + std::to_string(baud) +
+                  " bit/s 打不开: 请检查端口是否存在, 是否被其他程序占用";
+    } else {
+        ModbusLine line;
+        line.slot = slot;
+        ReaddressReporter reporter;
+        const bool never = false;
+        PumpingSleeper sleeper(never);
+        const ReaddressRun run = CheckAndWriteNewAddress({line, static_cast<std::uint8_t>(address)}, *newAddress,
+                                                         reporter, sleeper);
+        ClosePort(slot);
+        if (!run.written) {
+            refusal = RefusalText(run.check, address, *newAddress);
+        } else if (run.result.outcome == ReaddressOutcome::kStepFailed) {
+            refusal = InShownLanguage(run.result.step == 1
+                                          ? "第 1 步失败, 什么也没改"
+                                          : "第 2 步失败: 新地址已写入但没有存入闪存, 驱动器重启后还是原来的地址") +
+                      " (" + run.result.message + (reporter.statusLine.empty() ? "" : ", " + reporter.statusLine) + ")";
+        } else {
+            stored = true;
+        }
+    }
+    if (!stored) {
+        m_main.ReturnLine(mainWasOpen);
+        SetBusy(false);
+        m_working = false;
+        m_rows[static_cast<std::size_t>(row)].result = InShownLanguage(refusal);
+        ShowRows();
+        ShowStatus(InShownLanguage(refusal));
+        EnableControls();
+        ui::MessageBox(InShownLanguage(refusal));
+        return;
+    }
+    // Stored: the drive takes the new address after a restart, as the save's message says.
+    m_rows[static_cast<std::size_t>(row)].result =
+        "新地址 " + std::to_string(*newAddress) + " 已存入闪存, 驱动器重启后生效";
+    ShowRows();
+    WaitForReaddressedDrive(row, *newAddress, baud, portText);
+    m_main.ReturnLine(mainWasOpen);
+    SetBusy(false);
+    m_working = false;
+    EnableControls();
+}
+
+void CDrivesWnd::WaitForReaddressedDrive(int row, std::uint8_t newAddress, int baud, const std::string &portText) {
+    const std::string n = std::to_string(newAddress);
+    ShowStatus(InShownLanguage("请现在重启驱动器 (断电再通电): 正在等待它在地址 " + n + " 回答, 取消停止等待"));
+    const bool &cancel = m_cancelAsked;
+    PumpingSleeper sleeper(cancel);
+    AddressLook last;
+    // Each look on a line opened for it alone: while the drive restarts, its adapter may be gone for a
+    // moment or come back as another device.
+    const WaitEnd end = WaitForDriveAt(
+        newAddress,
+        [&] {
+            const int slot = OpenPortByText(portText, baud, this);
+            if (slot < 0)
+                return AddressLook{AddressState::kNotSent, 0, 0};
+            const AddressLook look = LookAt(slot, newAddress);
+            ClosePort(slot);
+            return look;
+        },
+        [&cancel] { return cancel; }, m_readdressWaitMs, kReaddressLookEveryMs, sleeper, &last);
+    DriveRow &r = m_rows[static_cast<std::size_t>(row)];
+    const std::string later = "驱动器已存入地址 " + n + ", 重启后请重新扫描确认";
+    switch (end) {
+    case WaitEnd::kFound:
+        r.answer.address = newAddress;
+        r.answer.probe.words[0] = newAddress;
+        r.result = "已改为地址 " + n;
+        ShowStatus(InShownLanguage("驱动器在地址 " + n + " 回答: 地址已改好"));
+        break;
+    case WaitEnd::kTimedOut:
+        ShowStatus(InShownLanguage("驱动器在 " + std::to_string(m_readdressWaitMs / 1000) + " 秒内没有在地址 " + n +
+                                   " 回答: " + later));
+        break;
+    case WaitEnd::kStopped:
+        ShowStatus(InShownLanguage("已停止等待: " + later));
+        break;
+    }
+    ShowRows();
 }
 
 } // namespace vexlor::app

@@ -7,7 +7,10 @@
 // and reads it there, as button 1002 does. The main window's form, or a parameter file, is saved into
 // each selected drive by the shell's list save (commission/list_save.h: each drive keeps its own
 // address, the drives interleaved on threads of their own, "Back up before saving" as the main window
-// has it), with a result per drive in the table; Cancel stops every drive at its next step.
+// has it), with a result per drive in the table; Cancel stops every drive at its next step. "Readdress"
+// gives the selected drive the new address typed (commission/readdress.h: nothing is written while
+// anything answers at the new address), and once the operator has restarted the drive, finds it there;
+// Cancel ends that wait.
 //
 // The window works on the main window's port. While it does, the main window lends it the line
 // (CMyVexlorToolDlg::LendLine): the main window's port is closed, and its status poll with it, the main
@@ -39,6 +42,9 @@ constexpr int kRatesLabel = 1509;
 constexpr int kAddressesLabel = 1510;
 constexpr int kSaveForm = 1511;
 constexpr int kSaveFile = 1512;
+constexpr int kNewAddressLabel = 1513;
+constexpr int kNewAddress = 1514;
+constexpr int kReaddress = 1515;
 } // namespace drives_ids
 
 // The columns of the drives table.
@@ -74,12 +80,16 @@ class CDrivesWnd : public MonitorWindow {
     void OnReadIntoMain();
     void OnSaveForm();
     void OnSaveFile();
+    void OnReaddress();
 
     // The cell text of the table, as the program writes it.
     std::string CellText(int row, int column) const;
 
     std::string m_strRates = DefaultScanRatesText();
     std::string m_strAddresses = DefaultScanAddressesText();
+    std::string m_strNewAddress;
+    // How long the window waits for a readdressed drive to answer at its new address, as the shell.
+    int m_readdressWaitMs = 60000;
 
   protected:
     bool OnInitDialog() override;
@@ -97,6 +107,8 @@ class CDrivesWnd : public MonitorWindow {
     std::vector<DriveRow> m_rows;
     // Saves order into the selected drives (all at one rate) and shows each drive's result.
     void SaveToSelected(const DriveSaveOrder &order);
+    // Waits, with the window's events taken, for the drive of row to answer at newAddress at baud.
+    void WaitForReaddressedDrive(int row, std::uint8_t newAddress, int baud, const std::string &portText);
     bool m_working = false;     // a scan or a save holds the thread
     bool m_cancelAsked = false; // Cancel was pressed during the scan
 };

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 
@@ -391,6 +392,90 @@ TEST_F(DrivesWindowTest, CancelStopsEverySaveAtAStepAndNothingIsStored) {
     // No drive got the store in flash (4002 := 0), the save's last step.
     for (const std::string &frame : ReceivedFrames())
         EXPECT_EQ(frame.find("06 0f a2 00 00"), std::string::npos) << frame;
+}
+
+TEST_F(DrivesWindowTest, ReaddressWritesNothingWhenAnotherDriveAnswersAtTheNewAddress) {
+    CDrivesWnd &drives = OpenDrivesWindow("1-3");
+    Scan(drives, "9600", "1-3");
+    ui::ListSelectRows(drives, id::kList, {0});
+    ui::test::Type(drives, id::kNewAddress, "2");
+    ui::test::Click(drives, id::kReaddress);
+    const std::string taken = "地址 2 上已有设备回答, 什么也没写: 两个驱动器不能共用一个地址; 请选择另一个地址, "
+                              "或把那个驱动器从线路上取下";
+    EXPECT_EQ(messages, std::vector<std::string>{taken});
+    EXPECT_EQ(Column(drives, kColumnResult), (std::vector<std::string>{taken, "", ""}));
+    EXPECT_EQ(WrittenSlaves(), std::vector<std::string>{});
+    ExpectMainLineOpen();
+
+    // An address the shell refuses, or the drive's own, goes nowhere near the line.
+    messages.clear();
+    const std::size_t frames = ReceivedFrames().size();
+    for (const char *text : {"0", "248", "abc", ""}) {
+        ui::test::Type(drives, id::kNewAddress, text);
+        ui::test::Click(drives, id::kReaddress);
+    }
+    ui::test::Type(drives, id::kNewAddress, "1");
+    ui::test::Click(drives, id::kReaddress);
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "新地址 \"0\" 不能用: 请写 1 到 247 之间的地址。", "新地址 \"248\" 不能用: 请写 1 到 247 之间的地址。",
+                            "新地址 \"abc\" 不能用: 请写 1 到 247 之间的地址。", "新地址 \"\" 不能用: 请写 1 到 247 之间的地址。",
+                            "新地址 1 就是驱动器现在的地址: 没有要改的"}));
+    EXPECT_EQ(ReceivedFrames().size(), frames);
+}
+
+TEST_F(DrivesWindowTest, ReaddressFindsTheRestartedDriveAtItsNewAddress) {
+    // One drive behind a link that stays the same when the drive (the simulator) restarts.
+    const std::string link = scratch().File("line");
+    const std::vector<std::string> args = {"--state", scratch().File("drive.txt"), "--link", link};
+    sim = std::make_unique<vexlor::test::SimProcess>(args);
+    Start();
+    Type(kIdPortCombo, link);
+    Click(kIdOpenClose);
+    ChooseInMenu(CMyVexlorToolDlg::kMenuDrives);
+    CDrivesWnd &drives = dialog->m_wndDrives;
+    Scan(drives, "9600", "1-8");
+    ASSERT_EQ(Column(drives, kColumnAddress), std::vector<std::string>{"1"});
+    ui::ListSelectRows(drives, id::kList, {0});
+    ui::test::Type(drives, id::kNewAddress, "7");
+    // The operator restarts the drive once the window says the address is stored.
+    bool restarted = false;
+    std::function<void()> restartWhenStored = [&] {
+        if (drives.Rows()[0].result.rfind("新地址 7 已存入闪存", 0) != 0) {
+            ui::PostTaskAfter(50, restartWhenStored);
+            return;
+        }
+        sim->Stop();
+        sim = std::make_unique<vexlor::test::SimProcess>(args);
+        restarted = true;
+    };
+    ui::PostTaskAfter(50, restartWhenStored);
+    ui::test::Click(drives, id::kReaddress);
+    EXPECT_TRUE(restarted);
+    EXPECT_EQ(Column(drives, kColumnAddress), std::vector<std::string>{"7"});
+    EXPECT_EQ(Column(drives, kColumnResult), std::vector<std::string>{"已改为地址 7"});
+    EXPECT_EQ(drives.GetDlgItemText(id::kStatus), "驱动器在地址 7 回答: 地址已改好");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ExpectMainLineOpen();
+}
+
+TEST_F(DrivesWindowTest, CancelEndsTheWaitForARestartThatDoesNotCome) {
+    CDrivesWnd &drives = OpenDrivesWindow("1-2");
+    Scan(drives, "9600", "1-2");
+    ui::ListSelectRows(drives, id::kList, {1});
+    ui::test::Type(drives, id::kNewAddress, "9");
+    std::function<void()> cancelWhenWaiting = [&] {
+        if (drives.Rows()[1].result.rfind("新地址 9 已存入闪存", 0) != 0) {
+            ui::PostTaskAfter(50, cancelWhenWaiting);
+            return;
+        }
+        ui::test::Click(drives, id::kCancelWork);
+    };
+    ui::PostTaskAfter(50, cancelWhenWaiting);
+    ui::test::Click(drives, id::kReaddress);
+    EXPECT_EQ(drives.GetDlgItemText(id::kStatus), "已停止等待: 驱动器已存入地址 9, 重启后请重新扫描确认");
+    EXPECT_EQ(Column(drives, kColumnAddress), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(WrittenSlaves(), std::vector<std::string>{"02"});
+    ExpectMainLineOpen();
 }
 
 } // namespace

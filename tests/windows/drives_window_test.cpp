@@ -1,7 +1,8 @@
 // The drives window on the native Win32 layer, against a simulated line of several drives on the COM
 // port VEXLOR_FLEET_COM names: the scan finds them (the native list view and progress bar show it),
 // Cancel stops it, the main window gets its port back, a drive of the table is read into the main
-// window, and the form is saved into two drives (each keeps its own address). Each test runs in a scratch folder (config.ini).
+// window, the form is saved into two drives (each keeps its own address), and a readdress to an address
+// another drive answers at writes nothing. Each test runs in a scratch folder (config.ini).
 #include "app/drives_window.h"
 #include "app/main_dialog.h"
 #include "app/main_dialog_ids.h"
@@ -191,6 +192,20 @@ TEST_F(DrivesWindowTest, SavesTheFormIntoTwoSelectedDrivesEachKeepingItsAddress)
         else
             EXPECT_NE(dialog.GetDlgItemText(kIdRunRpm), "275.0");
     }
+}
+
+TEST_F(DrivesWindowTest, ReaddressWritesNothingWhenAnotherDriveAnswersAtTheNewAddress) {
+    Scan("9600", "1-3");
+    ui::ListSelectRows(drives(), id::kList, {0});
+    test::Type(drives(), id::kNewAddress, "3");
+    test::Click(drives(), id::kReaddress);
+    EXPECT_EQ(messages, std::vector<std::string>{"地址 3 上已有设备回答, 什么也没写: 两个驱动器不能共用一个地址; "
+                                                 "请选择另一个地址, 或把那个驱动器从线路上取下"});
+    // Drive 1 still answers at 1 with its own address (a rescan finds the line as it was).
+    Scan("9600", "1-3");
+    ASSERT_EQ(NativeRowCount(drives(), id::kList), 3);
+    EXPECT_EQ(NativeCell(drives(), id::kList, 0, kColumnAddress), L"1");
+    ExpectMainLineOpen();
 }
 
 } // namespace
