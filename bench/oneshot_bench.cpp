@@ -3,14 +3,13 @@
 // time (user + system, from wait4) of each run, the runs taking turns; prints the medians and minima and
 // the ratio of each vexlorctl figure to mbpoll's. A ratio, never a pass or fail.
 //
-// Both programs run from copies that this program writes in one go, as an installed program's file is
-// (or one read back from disk). A file that the linker has just written lies in the page cache in 4 KiB
-// pieces, and a large program then takes more page faults to start: about a fifth more CPU time for
-// vexlorctl, nothing for mbpoll's small file. The run of the build's own file is printed too.
+// Most of a one-shot run is the start and end of the process, and a large part of that is mapping the
+// program's pages. How the file came into the page cache counts: a file written in large pieces (cp)
+// starts a fifth faster than one the linker wrote, and a file that dpkg unpacked or that was read back
+// from disk starts like the linker's. So the build's own file is measured, as the installed one would be.
 //
 //   vexlor_bench_oneshot [runs]      (default 200 of each)
 #include "bench/bench_support.h"
-#include "tests/support/scratch_dir.h"
 #include "tests/support/sim_process.h"
 
 #include <sys/resource.h>
@@ -20,9 +19,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,16 +41,6 @@ bool HaveMbpoll() {
     return ::access("/usr/bin/mbpoll", X_OK) == 0;
 }
 
-// A copy of the program at from, written with one write, as a program of the same name in folder.
-std::string InstalledCopy(const std::string &from, const std::string &folder) {
-    std::ifstream in(from, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::string to = folder + "/" + std::filesystem::path(from).filename().string();
-    std::ofstream(to, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    std::filesystem::permissions(to, std::filesystem::perms::owner_all);
-    return to;
-}
-
 double Min(const std::vector<double> &samples) {
     return samples.empty() ? 0 : *std::min_element(samples.begin(), samples.end());
 }
@@ -68,17 +54,13 @@ int main(int argc, char **argv) {
         return 1;
     }
     vexlor::test::SimProcess sim;
-    vexlor::test::ScratchDir folder;
-    const std::string built = vexlor::bench::BuildDir() + "/cli/vexlorctl";
-    const std::string ctl = InstalledCopy(built, folder.path());
+    const std::string ctl = vexlor::bench::BuildDir() + "/cli/vexlorctl";
     // The same request: function 03 of register 3000 (mbpoll counts from 1), one register, slave 1.
     const std::vector<std::string> read{ctl, "--port", sim.devicePath(), "raw", "read", "3000", "1"};
-    const std::vector<std::string> builtRead{built, "--port", sim.devicePath(), "raw", "read", "3000", "1"};
     const std::vector<std::string> version{ctl, "--version"};
-    const std::vector<std::string> mbpoll{InstalledCopy("/usr/bin/mbpoll", folder.path()),
-                                          "-m", "rtu", "-a", "1", "-b", "9600", "-P", "none",
+    const std::vector<std::string> mbpoll{"/usr/bin/mbpoll", "-m", "rtu", "-a", "1", "-b", "9600", "-P", "none",
                                           "-t", "4", "-r", "3001", "-c", "1", "-1", "-q", sim.devicePath()};
-    std::vector<double> readUs, builtReadUs, versionUs, mbpollUs;
+    std::vector<double> readUs, versionUs, mbpollUs;
     int failed = 0;
     const auto take = [&failed](std::vector<double> &into, const std::vector<std::string> &command) {
         const double us = CpuMicros(command);
@@ -92,9 +74,7 @@ int main(int argc, char **argv) {
             take(readUs, read);
             take(mbpollUs, mbpoll);
             take(versionUs, version);
-            take(builtReadUs, builtRead);
         } else {
-            take(builtReadUs, builtRead);
             take(versionUs, version);
             take(mbpollUs, mbpoll);
             take(readUs, read);
@@ -105,13 +85,12 @@ int main(int argc, char **argv) {
     const double m = vexlor::bench::Median(mbpollUs), mMin = Min(mbpollUs);
     const auto row = [m, mMin](const char *what, const std::vector<double> &us) {
         const double median = vexlor::bench::Median(us), least = Min(us);
-        std::printf("  %-38s %7.0f us %7.0f us   ratio to mbpoll %.2f / %.2f\n", what, median, least,
+        std::printf("  %-26s %7.0f us %7.0f us   ratio to mbpoll %.2f / %.2f\n", what, median, least,
                     m > 0 ? median / m : 0, mMin > 0 ? least / mMin : 0);
     };
-    std::printf("one-shot CPU time (user + system) of %d runs each:      median     minimum\n", runs);
-    std::printf("  %-38s %7.0f us %7.0f us\n", "mbpoll read 3000 x1", m, mMin);
+    std::printf("one-shot CPU time (user + system) of %d runs each:  median     minimum\n", runs);
+    std::printf("  %-26s %7.0f us %7.0f us\n", "mbpoll read 3000 x1", m, mMin);
     row("vexlorctl raw read 3000 1", readUs);
     row("vexlorctl --version", versionUs);
-    row("vexlorctl raw read, the build's file", builtReadUs);
-    return failed == 4 * runs ? 1 : 0;
+    return failed == 3 * runs ? 1 : 0;
 }
