@@ -78,7 +78,7 @@ const ui::DialogTemplate &DrivesTemplate() {
     static const ui::DialogTemplate dialog{
         1500,
         "本线路上的驱动器",
-        450,
+        480,
         214,
         "MS Shell Dlg",
         8,
@@ -88,19 +88,19 @@ const ui::DialogTemplate &DrivesTemplate() {
             {id::kRates, ControlKind::EditBox, "", 50, 4, 130, 12, kEdit},
             {id::kAddressesLabel, ControlKind::Label, "扫描地址", 190, 6, 40, 8, 0},
             {id::kAddresses, ControlKind::EditBox, "", 232, 4, 90, 12, kEdit},
-            {id::kScan, ControlKind::PushButton, "扫描", 334, 3, 54, 14, kTab},
-            {id::kCancelWork, ControlKind::PushButton, "取消", 392, 3, 54, 14, kTab | ui::style::kDisabled},
+            {id::kScan, ControlKind::PushButton, "扫描", 364, 3, 54, 14, kTab},
+            {id::kCancelWork, ControlKind::PushButton, "取消", 422, 3, 54, 14, kTab | ui::style::kDisabled},
             {id::kProgress, ControlKind::ProgressBar, "", 4, 22, 226, 9, 0},
-            {id::kProgressText, ControlKind::Label, "", 236, 22, 210, 8, 0},
-            {id::kList, ControlKind::ListView, "", 4, 36, 442, 136, kTab | ui::style::kSunkenEdge},
+            {id::kProgressText, ControlKind::Label, "", 236, 22, 240, 8, 0},
+            {id::kList, ControlKind::ListView, "", 4, 36, 472, 136, kTab | ui::style::kSunkenEdge},
             {id::kReadIntoMain, ControlKind::PushButton, "读入主窗口", 4, 177, 80, 14, kTab},
             {id::kSaveForm, ControlKind::PushButton, "保存主窗口参数到所选驱动器", 90, 177, 130, 14, kTab},
             {id::kSaveFile, ControlKind::PushButton, "保存文件到所选驱动器...", 226, 177, 110, 14, kTab},
-            {id::kNewAddressLabel, ControlKind::Label, "新地址", 342, 180, 26, 8, 0},
-            {id::kNewAddress, ControlKind::EditBox, "", 370, 178, 24, 12, kEdit},
-            {id::kReaddress, ControlKind::PushButton, "改地址", 398, 177, 48, 14, kTab},
-            {id::kStatus, ControlKind::Label, "", 4, 198, 386, 8, 0},
-            {ui::kIdCancel, ControlKind::PushButton, "关闭", 396, 195, 50, 14, kTab},
+            {id::kNewAddressLabel, ControlKind::Label, "新地址", 372, 180, 26, 8, 0},
+            {id::kNewAddress, ControlKind::EditBox, "", 400, 178, 24, 12, kEdit},
+            {id::kReaddress, ControlKind::PushButton, "改地址", 428, 177, 48, 14, kTab},
+            {id::kStatus, ControlKind::Label, "", 4, 198, 416, 8, 0},
+            {ui::kIdCancel, ControlKind::PushButton, "关闭", 426, 195, 50, 14, kTab},
         }};
     return dialog;
 }
@@ -167,9 +167,9 @@ void CDrivesWnd::SetUpList() {
                         {"波特率", 34},
                         {"细分", 42},
                         {"工作模式", 44},
-                        {"波特率寄存器", 46},
-                        {"备注", 146},
-                        {"结果", 84}},
+                        {"波特率寄存器", 56},
+                        {"备注", 160},
+                        {"结果", 96}},
                        ui::ListRows{[this](int row, int column) { return CellText(row, column); }, {}});
 }
 
