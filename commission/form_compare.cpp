@@ -90,8 +90,9 @@ std::vector<FieldDifference> CompareForms(const ParameterForm &drive, const Regi
         if (f.kind == FieldKind::kStoreCommand)
             continue;
         const auto driveValue = FieldWords(f, driveWords);
-        const auto fileValue =
-            fileWords && ShowsItsWords(f, file, shown) ? FieldWords(f, *fileWords) : std::nullopt;
+        std::optional<std::uint32_t> fileValue; // from a ?: with nullopt, GCC -Os warns of a read unset
+        if (fileWords && ShowsItsWords(f, file, shown))
+            fileValue = FieldWords(f, *fileWords);
         if (driveValue && fileValue) {
             if (*driveValue != *fileValue)
                 WordDifference(f, drive, *driveValue, shown, *fileValue, out);
