@@ -40,11 +40,15 @@ void RowSourceModel::SetRowCount(int count, int removedAtTop) {
         rowCount_ -= removedAtTop;
         endRemoveRows();
     }
+    const int kept = rowCount_;
     if (count > rowCount_) {
         beginInsertRows(QModelIndex(), rowCount_, count - 1);
         rowCount_ = count;
         endInsertRows();
     }
+    // The rows that stay may have new texts (a result written into its row): the views paint them again.
+    if (kept > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(kept - 1, columnCount() - 1));
 }
 
 int RowSourceModel::rowCount(const QModelIndex &parent) const {
