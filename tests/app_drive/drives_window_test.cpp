@@ -140,19 +140,24 @@ TEST_F(DrivesWindowTest, OpensWithTheShellsDefaultsAndFindsTheDrivesOfTheLine) {
 
 TEST_F(DrivesWindowTest, CancelStopsTheScanAtAProbe) {
     CDrivesWnd &drives = OpenDrivesWindow("1");
-    // Cancel is pressed while the scan runs; the window takes it before one of the next probes.
+    // Cancel is pressed once the bar shows ten probes made; the window takes it before the next one.
     bool enabledDuringScan = false;
-    ui::PostTaskAfter(300, [&] {
+    std::function<void()> cancelAfterTenProbes = [&] {
+        if (ui::ProgressGetPos(drives, id::kProgress) < 10) {
+            ui::PostTaskAfter(20, cancelAfterTenProbes);
+            return;
+        }
         enabledDuringScan = drives.IsDlgItemEnabled(id::kCancelWork) && !drives.IsDlgItemEnabled(id::kScan);
         ui::test::Click(drives, id::kCancelWork);
-    });
+    };
+    ui::PostTaskAfter(20, cancelAfterTenProbes);
     Scan(drives, "9600,2400", "1-247");
     EXPECT_TRUE(enabledDuringScan);
     const std::string status = drives.GetDlgItemText(id::kStatus);
     EXPECT_EQ(status.rfind("已取消: ", 0), 0u) << status;
     EXPECT_NE(status.find("/494 次探测后, 找到 1 个"), std::string::npos) << status;
     const int done = ui::ProgressGetPos(drives, id::kProgress);
-    EXPECT_GT(done, 1);
+    EXPECT_GE(done, 10);
     EXPECT_LT(done, 494);
     EXPECT_EQ(Column(drives, kColumnAddress), std::vector<std::string>{"1"});
     ExpectMainLineOpen();
@@ -188,12 +193,18 @@ TEST_F(DrivesWindowTest, TheMainWindowIsBusyWhileTheScanHasItsLineAndAStopWaitsF
     CDrivesWnd &drives = OpenDrivesWindow("1");
     bool mainBusy = false;
     bool portClosed = false;
-    ui::PostTaskAfter(100, [&] {
+    // Once the scan has made a few probes, the operator reads and stops in the main window.
+    std::function<void()> clickInTheMainWindow = [&] {
+        if (ui::ProgressGetPos(drives, id::kProgress) < 5) {
+            ui::PostTaskAfter(20, clickInTheMainWindow);
+            return;
+        }
         mainBusy = dialog->IsBusy();
         portClosed = Text(kIdOpenClose) == kOpenCaption;
         Click(kIdReadParams); // dropped: the line is lent
         Click(kIdStop);       // kept for the end of the scan
-    });
+    };
+    ui::PostTaskAfter(20, clickInTheMainWindow);
     Scan(drives, "9600", "1-40");
     EXPECT_TRUE(mainBusy);
     EXPECT_TRUE(portClosed);
@@ -331,6 +342,26 @@ TEST_F(DrivesWindowTest, SavesTheFormIntoTwoSelectedDrivesEachKeepingItsAddress)
     EXPECT_GE(writes, 2u);
 }
 
+TEST_F(DrivesWindowTest, ADriveThatFallsSilentFailsAloneAndTheOthersAreSaved) {
+    CDrivesWnd &drives = OpenDrivesWindow("1-3");
+    Scan(drives, "9600", "1-3");
+    ReadBack(drives, 0);
+    Type(kIdRunRpm, "260.0");
+    Fault("silent:slave=2");
+    ui::ListSelectRows(drives, id::kList, {0, 1, 2});
+    ui::test::Click(drives, id::kSaveForm);
+    const std::vector<std::string> results = Column(drives, kColumnResult);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0], "已保存");
+    EXPECT_EQ(results[1].rfind("第 1 步失败, 以后的步骤未发送", 0), 0u) << results[1];
+    EXPECT_EQ(results[2], "已保存");
+    EXPECT_EQ(drives.GetDlgItemText(id::kStatus), "保存完毕: 2 个已保存, 1 个未保存");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    Fault("clear");
+    EXPECT_EQ(ReadBack(drives, 2), (std::pair<std::string, std::string>{"260.0", "3"}));
+    ExpectMainLineOpen();
+}
+
 TEST_F(DrivesWindowTest, SavesAParameterFileIntoTheSelectedDrivesAndRefusesABadOne) {
     CDrivesWnd &drives = OpenDrivesWindow("1-3");
     Scan(drives, "9600", "1-3");
@@ -382,7 +413,18 @@ TEST_F(DrivesWindowTest, CancelStopsEverySaveAtAStepAndNothingIsStored) {
     Scan(drives, "9600", "1-3");
     ReadBack(drives, 0);
     Type(kIdRunRpm, "250.0");
-    ui::PostTaskAfter(200, [&] { ui::test::Click(drives, id::kCancelWork); });
+    // Cancel once a drive is at its second step.
+    std::function<void()> cancelAtTheSecondStep = [&] {
+        bool atSecond = false;
+        for (const DriveRow &row : drives.Rows())
+            atSecond = atSecond || row.result == "步骤 2/12";
+        if (!atSecond) {
+            ui::PostTaskAfter(10, cancelAtTheSecondStep);
+            return;
+        }
+        ui::test::Click(drives, id::kCancelWork);
+    };
+    ui::PostTaskAfter(10, cancelAtTheSecondStep);
     ui::ListSelectRows(drives, id::kList, {0, 1, 2});
     ui::test::Click(drives, id::kSaveForm);
     for (const std::string &result : Column(drives, kColumnResult))

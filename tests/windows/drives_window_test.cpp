@@ -24,6 +24,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -133,12 +134,20 @@ TEST_F(DrivesWindowTest, FindsTheDrivesOfTheLineInTheNativeListAndBar) {
 }
 
 TEST_F(DrivesWindowTest, CancelStopsTheScanAndTheMainWindowGetsItsPortBack) {
-    ui::PostTaskAfter(400, [this] { test::Click(drives(), id::kCancelWork); });
+    // Cancel once the bar shows ten probes made.
+    std::function<void()> cancelAfterTenProbes = [&] {
+        if (ui::ProgressGetPos(drives(), id::kProgress) < 10) {
+            ui::PostTaskAfter(20, cancelAfterTenProbes);
+            return;
+        }
+        test::Click(drives(), id::kCancelWork);
+    };
+    ui::PostTaskAfter(20, cancelAfterTenProbes);
     Scan("9600,2400", "1-247");
     const std::string status = drives().GetDlgItemText(id::kStatus);
     EXPECT_EQ(status.rfind("已取消: ", 0), 0u) << status;
     const int done = ui::ProgressGetPos(drives(), id::kProgress);
-    EXPECT_GT(done, 1);
+    EXPECT_GE(done, 10);
     EXPECT_LT(done, 494);
     EXPECT_EQ(NativeCell(drives(), id::kList, 0, kColumnAddress), L"1");
     ExpectMainLineOpen();
@@ -206,6 +215,31 @@ TEST_F(DrivesWindowTest, ReaddressWritesNothingWhenAnotherDriveAnswersAtTheNewAd
     ASSERT_EQ(NativeRowCount(drives(), id::kList), 3);
     EXPECT_EQ(NativeCell(drives(), id::kList, 0, kColumnAddress), L"1");
     ExpectMainLineOpen();
+}
+
+TEST_F(DrivesWindowTest, ReaddressStoresTheNewAddressAndCancelEndsTheWaitForTheRestart) {
+    Scan("9600", "5");
+    ASSERT_EQ(NativeRowCount(drives(), id::kList), 1);
+    ui::ListSelectRows(drives(), id::kList, {0});
+    test::Type(drives(), id::kNewAddress, "9");
+    // Cancel once the window says the address is stored (the simulator of COM10 is not restarted).
+    std::function<void()> cancelWhenStored = [&] {
+        if (drives().Rows()[0].result.rfind("新地址 9 已存入闪存", 0) != 0) {
+            ui::PostTaskAfter(50, cancelWhenStored);
+            return;
+        }
+        test::Click(drives(), id::kCancelWork);
+    };
+    ui::PostTaskAfter(50, cancelWhenStored);
+    test::Click(drives(), id::kReaddress);
+    EXPECT_EQ(drives().GetDlgItemText(id::kStatus), "已停止等待: 驱动器已存入地址 9, 重启后请重新扫描确认");
+    EXPECT_EQ(NativeCell(drives(), id::kList, 0, kColumnResult), L"新地址 9 已存入闪存, 驱动器重启后生效");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ExpectMainLineOpen();
+    // Until its restart the drive answers at 5, its device address register saying 9.
+    Scan("9600", "5");
+    ASSERT_EQ(NativeRowCount(drives(), id::kList), 1);
+    EXPECT_EQ(drives().Rows()[0].answer.probe.words[0], 9);
 }
 
 } // namespace
