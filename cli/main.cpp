@@ -224,7 +224,13 @@ int main(int argc, char **argv) {
     CliArguments args;
     CliContext ctx(args.global);
     std::vector<std::string> helpPath;
-    CLI::App app{"vexlorctl - configure and test a closed-loop stepper drive over Modbus RTU", "vexlorctl"};
+    // The parser lives to the end of the process: taking its many small objects down at exit costs
+    // a one-shot run 3 % of its instructions and frees nothing the system would not. It is held by a
+    // static pointer, so leak checkers see it as reachable; everything else (the line, the traffic
+    // log, the output streams) is still closed and flushed as before.
+    static CLI::App *const parser =
+        new CLI::App{"vexlorctl - configure and test a closed-loop stepper drive over Modbus RTU", "vexlorctl"};
+    CLI::App &app = *parser;
     app.formatter(WrappingFormatter(HelpWidth()));
     app.failure_message(FailureMessage);
     app.set_version_flag("-V,--version", std::string("vexlorctl ") + vexlor::kVersionText);
