@@ -9,7 +9,6 @@
 #include "commission/readdress.h"
 #include "commission/save_drain.h"
 #include "commission/slave_address.h"
-#include "commission/strict_number.h"
 #include "drive/parameter_codec.h"
 #include "serial/port_table.h"
 #include "ui/event_loop.h"
@@ -34,10 +33,6 @@ namespace id = drives_ids;
 using ui::ControlKind;
 constexpr unsigned kTab = ui::style::kTabStop;
 constexpr unsigned kEdit = ui::style::kBorder | ui::style::kAutoHScroll | kTab;
-
-// The rates a typed list may hold, as the shell's scan takes them.
-constexpr std::int64_t kLowestRate = 50;
-constexpr std::int64_t kHighestRate = 4000000;
 
 std::string Hex16(std::uint16_t word) {
     char text[8];
@@ -284,23 +279,18 @@ void CDrivesWnd::OnScan() {
         return;
     }
     UpdateData(true);
-    std::string error;
-    const auto bauds = ParseNumberList(m_strRates, kLowestRate, kHighestRate, false, error);
-    if (!bauds) {
-        ui::MessageBox("扫描波特率 \"" + m_strRates +
-                       "\" 不能用: 请写 50 到 4000000 之间的波特率, 用逗号分开, 每个只写一次, 如 9600,19200。");
-        return;
-    }
-    const auto slaves = ParseSlaveAddresses(m_strAddresses, AddressRule{}, error);
-    if (!slaves) {
-        ui::MessageBox("扫描地址 \"" + m_strAddresses +
-                       "\" 不能用: 请写 1 到 247 之间的地址, 用逗号和从小到大的范围, 每个只写一次, 如 1-8,12。");
+    ScanPlanRefusal refusal;
+    const std::optional<ScanPlan> plan = ParseScanPlan(m_strRates, m_strAddresses, 0, AddressRule{}, refusal);
+    if (!plan) {
+        if (refusal.fault == ScanPlanFault::kRates)
+            ui::MessageBox("扫描波特率 \"" + m_strRates +
+                           "\" 不能用: 请写 50 到 4000000 之间的波特率, 用逗号分开, 每个只写一次, 如 9600,19200。");
+        else
+            ui::MessageBox("扫描地址 \"" + m_strAddresses +
+                           "\" 不能用: 请写 1 到 247 之间的地址, 用逗号和从小到大的范围, 每个只写一次, 如 1-8,12。");
         return;
     }
     const std::string portText = m_main.PortText();
-    ScanPlan plan;
-    plan.bauds.assign(bauds->begin(), bauds->end());
-    plan.slaves = *slaves;
 
     m_rows.clear();
     ShowRows();
@@ -315,7 +305,7 @@ void CDrivesWnd::OnScan() {
     {
         DrivesLine line(portText, this);
         DrivesScanWatcher watcher(*this);
-        outcome = ScanLine(plan, line, watcher);
+        outcome = ScanLine(*plan, line, watcher);
     }
     m_main.ReturnLine(mainWasOpen);
     SetBusy(false);

@@ -9,7 +9,6 @@
 #include "commission/drive_run.h"
 #include "commission/line_scan.h"
 #include "commission/slave_address.h"
-#include "commission/strict_number.h"
 #include "drive/parameter_codec.h"
 #include "modbus/frame_summary.h"
 
@@ -92,36 +91,33 @@ Rows RowsOf(const std::vector<ScanAnswer> &answers) {
 
 // The rates and addresses a scan probes, from its own options, the global ones, or the defaults.
 std::optional<ScanPlan> PlanOf(CliContext &ctx, const ScanArgs &a) {
-    std::string error;
-    ScanPlan plan = DefaultScanPlan();
-    if (!a.bauds.empty() || ctx.options.baudGiven) {
-        const std::string baudText = !a.bauds.empty() ? a.bauds : std::to_string(ctx.options.baud);
-        const auto bauds = ParseNumberList(baudText, 50, 4000000, false, error);
-        if (!bauds) {
-            ctx.Fail(kExitUsage, "--baud: " + error);
-            return std::nullopt;
-        }
-        plan.bauds.assign(bauds->begin(), bauds->end());
-    }
-    plan.firstByteMs = a.timeoutMs > 0 ? a.timeoutMs : 0;
-    if (const std::optional<ScanTimeoutTooShort> low = CheckScanTimeout(plan)) {
+    std::optional<std::string> rates;
+    if (!a.bauds.empty() || ctx.options.baudGiven)
+        rates = !a.bauds.empty() ? a.bauds : std::to_string(ctx.options.baud);
+    std::optional<std::string> slaves;
+    if (!a.slaves.empty() || ctx.options.slaveGiven)
+        slaves = !a.slaves.empty() ? a.slaves : ctx.options.slave;
+    ScanPlanRefusal refusal;
+    std::optional<ScanPlan> plan =
+        ParseScanPlan(rates, slaves, a.timeoutMs, AddressRule{false, ctx.options.anyAddress}, refusal);
+    if (plan)
+        return plan;
+    switch (refusal.fault) {
+    case ScanPlanFault::kRates:
+        ctx.Fail(kExitUsage, "--baud: " + refusal.error);
+        break;
+    case ScanPlanFault::kTimeout:
         ctx.Fail(kExitUsage, "--timeout: " + std::to_string(a.timeoutMs) + " ms cannot catch a reply at " +
-                                 std::to_string(low->baud) +
+                                 std::to_string(refusal.tooShort.baud) +
                                  " bit/s (the request, the frame gap and the first reply byte take " +
-                                 std::to_string(low->leastMs) + " ms); give at least " +
-                                 std::to_string(low->leastMs));
-        return std::nullopt;
+                                 std::to_string(refusal.tooShort.leastMs) + " ms); give at least " +
+                                 std::to_string(refusal.tooShort.leastMs));
+        break;
+    case ScanPlanFault::kAddresses:
+        ctx.Fail(kExitUsage, "--slave: " + refusal.error);
+        break;
     }
-    if (!a.slaves.empty() || ctx.options.slaveGiven) {
-        const std::string slaveText = !a.slaves.empty() ? a.slaves : ctx.options.slave;
-        const auto slaves = ParseSlaveAddresses(slaveText, AddressRule{false, ctx.options.anyAddress}, error);
-        if (!slaves) {
-            ctx.Fail(kExitUsage, "--slave: " + error);
-            return std::nullopt;
-        }
-        plan.slaves = *slaves;
-    }
-    return plan;
+    return std::nullopt;
 }
 
 // The scan's line through the session: each rate opened afresh, a failure said by the session.

@@ -1,6 +1,7 @@
 #include "commission/line_scan.h"
 
 #include "commission/slave_address.h"
+#include "commission/strict_number.h"
 #include "drive/parameter_codec.h"
 
 #include <algorithm>
@@ -29,6 +30,35 @@ std::optional<ScanTimeoutTooShort> CheckScanTimeout(const ScanPlan &plan) {
 
 int ScanFirstByteMs(const ScanPlan &plan, int baud) {
     return plan.firstByteMs > 0 ? plan.firstByteMs : ProbeFirstByteMs(baud);
+}
+
+std::optional<ScanPlan> ParseScanPlan(const std::optional<std::string> &ratesText,
+                                      const std::optional<std::string> &addressesText, int firstByteMs,
+                                      const AddressRule &rule, ScanPlanRefusal &refusal) {
+    ScanPlan plan = DefaultScanPlan();
+    if (ratesText) {
+        const auto bauds = ParseNumberList(*ratesText, kLowestScanRate, kHighestScanRate, false, refusal.error);
+        if (!bauds) {
+            refusal.fault = ScanPlanFault::kRates;
+            return std::nullopt;
+        }
+        plan.bauds.assign(bauds->begin(), bauds->end());
+    }
+    plan.firstByteMs = firstByteMs > 0 ? firstByteMs : 0;
+    if (const std::optional<ScanTimeoutTooShort> low = CheckScanTimeout(plan)) {
+        refusal.fault = ScanPlanFault::kTimeout;
+        refusal.tooShort = *low;
+        return std::nullopt;
+    }
+    if (addressesText) {
+        const auto slaves = ParseSlaveAddresses(*addressesText, rule, refusal.error);
+        if (!slaves) {
+            refusal.fault = ScanPlanFault::kAddresses;
+            return std::nullopt;
+        }
+        plan.slaves = *slaves;
+    }
+    return plan;
 }
 
 ScanNote NoteOf(const ScanAnswer &answer) {

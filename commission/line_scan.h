@@ -10,13 +10,19 @@
 //
 //   ScanPlan plan{{9600, 19200}, {1, 2, 3}, 0};
 //   if (const auto low = CheckScanTimeout(plan)) ...       // refuse, naming low->leastMs
+// or, from what the operator typed:
+//   ScanPlanRefusal refusal;
+//   const auto plan = ParseScanPlan(ratesText, addressesText, 0, AddressRule{}, refusal);
+//   if (!plan) ... refusal.fault ...                        // the front end words it
 //   const ScanOutcome outcome = ScanLine(plan, access, watcher);
 //   for (const ScanAnswer &a : outcome.answers) ... NoteOf(a) ...
 
 #include "commission/scan_probe.h"
+#include "commission/slave_address.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vexlor {
@@ -48,6 +54,30 @@ std::optional<ScanTimeoutTooShort> CheckScanTimeout(const ScanPlan &plan);
 
 // The first-byte wait of each probe at baud under plan.
 int ScanFirstByteMs(const ScanPlan &plan, int baud);
+
+// The rates a typed list of scan rates may hold.
+constexpr std::int64_t kLowestScanRate = 50;
+constexpr std::int64_t kHighestScanRate = 4000000;
+
+// Which part of a typed plan was refused, in the order they are checked.
+enum class ScanPlanFault {
+    kRates,     // the rates list (ParseNumberList, kLowestScanRate..kHighestScanRate, no ranges)
+    kTimeout,   // the time-out cannot catch a reply at the slowest rate (tooShort)
+    kAddresses, // the addresses list (ParseSlaveAddresses under the caller's rule)
+};
+
+struct ScanPlanRefusal {
+    ScanPlanFault fault = ScanPlanFault::kRates;
+    std::string error;              // kRates, kAddresses: the list rule's English sentence
+    ScanTimeoutTooShort tooShort{}; // kTimeout
+};
+
+// The plan typed by the operator. A text that is not given keeps DefaultScanPlan's list; a given one,
+// even empty, must be a valid list. firstByteMs as ScanPlan::firstByteMs (0: the default). Returns the
+// plan, or nothing with refusal set to the first part that fails; nothing of a refused plan may be sent.
+std::optional<ScanPlan> ParseScanPlan(const std::optional<std::string> &ratesText,
+                                      const std::optional<std::string> &addressesText, int firstByteMs,
+                                      const AddressRule &rule, ScanPlanRefusal &refusal);
 
 // A drive or an exception that answered a probe.
 struct ScanAnswer {

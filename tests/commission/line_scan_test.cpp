@@ -1,6 +1,6 @@
 // The scan of a line on a scripted line of several drives: what it finds at each rate, the notes of
 // the answers, the stop from the watcher at a probe boundary, a line that does not open, a probe that
-// cannot be sent, and the time-out rule.
+// cannot be sent, the time-out rule, and a plan typed as text.
 #include "commission/line_scan.h"
 
 #include "serial/port_table.h"
@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace vexlor::test {
@@ -245,6 +247,67 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeoutCase{{9600}, 13, 9600, 14},
                       TimeoutCase{{38400, 2400, 9600}, 52, 2400, 53}, // the slowest rate decides
                       TimeoutCase{{38400, 2400, 9600}, 53, 0, 0}, TimeoutCase{{}, 1, 0, 0}));
+
+// A plan typed by the operator: what each list keeps or refuses, and which refusal comes first.
+struct PlanTextCase {
+    const char *name;
+    std::optional<std::string> rates;
+    std::optional<std::string> addresses;
+    int firstByteMs;
+    bool anyAddress;
+    std::optional<ScanPlanFault> fault; // nothing: accepted
+    std::vector<int> bauds;             // when accepted
+    std::vector<std::uint8_t> slaves;   // when accepted; empty: every drive's address
+};
+
+class ScanPlanText : public ::testing::TestWithParam<PlanTextCase> {};
+
+TEST_P(ScanPlanText, KeepsWhatWasTypedOrNamesTheFirstRefusedPart) {
+    const PlanTextCase &c = GetParam();
+    ScanPlanRefusal refusal;
+    const std::optional<ScanPlan> plan =
+        ParseScanPlan(c.rates, c.addresses, c.firstByteMs, AddressRule{false, c.anyAddress}, refusal);
+    if (c.fault) {
+        ASSERT_FALSE(plan.has_value());
+        EXPECT_EQ(refusal.fault, *c.fault);
+        if (*c.fault == ScanPlanFault::kTimeout)
+            EXPECT_GT(refusal.tooShort.leastMs, c.firstByteMs);
+        else
+            EXPECT_FALSE(refusal.error.empty());
+        return;
+    }
+    ASSERT_TRUE(plan.has_value()) << refusal.error;
+    EXPECT_EQ(plan->bauds, c.bauds);
+    if (c.slaves.empty())
+        EXPECT_EQ(plan->slaves, DefaultScanPlan().slaves);
+    else
+        EXPECT_EQ(plan->slaves, c.slaves);
+    EXPECT_EQ(plan->firstByteMs, c.firstByteMs > 0 ? c.firstByteMs : 0);
+}
+
+const std::vector<int> kDefaultRates{2400, 4800, 9600, 19200, 38400};
+using F = ScanPlanFault;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ScanPlanText,
+    ::testing::Values(
+        PlanTextCase{"NothingTyped", {}, {}, 0, false, {}, kDefaultRates, {}},
+        PlanTextCase{"RatesInTheOrderGiven", " 19200, 9600", {}, 0, false, {}, {19200, 9600}, {}},
+        PlanTextCase{"RateEdges", "50,4000000", "1-3,7", 0, false, {}, {50, 4000000}, {1, 2, 3, 7}},
+        PlanTextCase{"RateTooLow", "49", {}, 0, false, F::kRates, {}, {}},
+        PlanTextCase{"RateTooHigh", "4000001", {}, 0, false, F::kRates, {}, {}},
+        PlanTextCase{"RateTwice", "9600,9600", {}, 0, false, F::kRates, {}, {}},
+        PlanTextCase{"RateRange", "9600-19200", {}, 0, false, F::kRates, {}, {}},
+        PlanTextCase{"RatesEmpty", "", {}, 0, false, F::kRates, {}, {}},
+        PlanTextCase{"AddressesEmpty", {}, "", 0, false, F::kAddresses, {}, {}},
+        PlanTextCase{"Broadcast", {}, "0", 0, false, F::kAddresses, {}, {}},
+        PlanTextCase{"ReservedAddress", {}, "248", 0, false, F::kAddresses, {}, {}},
+        PlanTextCase{"ReservedAddressAllowed", "9600", "247-248", 0, true, {}, {9600}, {247, 248}},
+        PlanTextCase{"TimeoutAtTheSlowestRate", "38400,2400", {}, 52, false, F::kTimeout, {}, {}},
+        PlanTextCase{"TimeoutThatCatches", "38400,2400", "5", 53, false, {}, {38400, 2400}, {5}},
+        PlanTextCase{"RatesBeforeAddresses", "x", "x", 0, false, F::kRates, {}, {}},
+        PlanTextCase{"TimeoutBeforeAddresses", "9600", "x", 1, false, F::kTimeout, {}, {}}),
+    [](const ::testing::TestParamInfo<PlanTextCase> &p) { return std::string(p.param.name); });
 
 TEST(ScanFirstByte, TheDefaultFollowsTheRateAndAChosenTimeOutHoldsForAll) {
     EXPECT_EQ(ScanFirstByteMs(ScanPlan{{9600}, {1}, 0}, 9600), 34);
