@@ -160,11 +160,11 @@ void CDrivesWnd::SetUpList() {
     ui::ListSetColumns(*this, id::kList,
                        {{"地址", 34},
                         {"波特率", 34},
-                        {"细分", 42},
-                        {"工作模式", 44},
+                        {"细分", 50},
+                        {"工作模式", 48},
                         {"波特率寄存器", 56},
-                        {"备注", 160},
-                        {"结果", 96}},
+                        {"备注", 152},
+                        {"结果", 92}},
                        ui::ListRows{[this](int row, int column) { return CellText(row, column); }, {}});
 }
 

@@ -49,7 +49,8 @@ PixelRect BaseUnits(Dialog &dialog);
 // one of the dialog's font families.
 std::string FontFamily(Dialog &dialog);
 bool FontCovers(Dialog &dialog, const std::string &text);
-// The controls whose caption does not fit the room the control gives it, as ClippedLine lines.
+// The controls whose caption does not fit the room the control gives it, and the column captions of a
+// list that do not fit their column (the list's ID), as ClippedLine lines.
 std::vector<std::string> ClippedCaptions(Dialog &dialog);
 // The controls that do not stand where the template puts them (the closed height of a combo box aside),
 // as MisplacedLine lines.

@@ -48,6 +48,17 @@ std::wstring NativeCell(const ui::Dialog &dialog, int listId, int row, int colum
     return text;
 }
 
+std::wstring NativeColumnCaption(const ui::Dialog &dialog, int listId, int column) {
+    HWND header = reinterpret_cast<HWND>(SendMessageW(dialog.impl().Control(listId), LVM_GETHEADER, 0, 0));
+    wchar_t text[128] = {};
+    HDITEMW item{};
+    item.mask = HDI_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 128;
+    SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
 int NativeRowCount(const ui::Dialog &dialog, int listId) {
     return static_cast<int>(SendMessageW(dialog.impl().Control(listId), LVM_GETITEMCOUNT, 0, 0));
 }
@@ -131,6 +142,23 @@ TEST_F(DrivesWindowTest, FindsTheDrivesOfTheLineInTheNativeListAndBar) {
     EXPECT_TRUE(messages.empty()) << messages.front();
     ExpectMainLineOpen();
     EXPECT_EQ(test::ClippedCaptions(drives()), std::vector<std::string>{});
+}
+
+TEST_F(DrivesWindowTest, InEnglishEveryCaptionAndColumnCaptionFitsTheSameWindow) {
+    RECT before{};
+    GetWindowRect(drives().impl().hwnd, &before);
+    ui::SetPopupMenuHook([](const std::vector<ui::MenuItem> &) { return CMyVexlorToolDlg::kMenuLanguage; });
+    test::RequestContextMenu(dialog, test::MenuRequest::RightClick);
+    ui::SetPopupMenuHook({});
+    Scan("9600", "1-2");
+    EXPECT_EQ(drives().GetDlgItemText(id::kStatus), "Scan done: 2 probes, 2 found");
+    EXPECT_EQ(NativeColumnCaption(drives(), id::kList, kColumnSubdivision), L"Subdivision");
+    EXPECT_EQ(NativeColumnCaption(drives(), id::kList, kColumnDriveBaud), L"Drive baud");
+    EXPECT_EQ(test::ClippedCaptions(drives()), std::vector<std::string>{});
+    RECT after{};
+    GetWindowRect(drives().impl().hwnd, &after);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
 }
 
 TEST_F(DrivesWindowTest, CancelStopsTheScanAndTheMainWindowGetsItsPortBack) {

@@ -3,6 +3,7 @@
 #include "ui/qt/caption_fit.h"
 #include "ui/qt/dialog_impl.h"
 #include "ui/qt/dialog_window.h"
+#include "ui/qt/list_widget.h"
 #include "ui/qt/text.h"
 #include "ui/shown_text.h"
 
@@ -21,6 +22,7 @@
 #include <memory>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -314,6 +316,17 @@ std::vector<std::string> ClippedCaptions(Dialog &dialog) {
         const int needH = qt::CaptionNeedHeight(c, caption, w->font());
         if (needW > w->width() || needH > w->height())
             clipped.push_back(ClippedLine(c.id, shown, needW, needH, w->width(), w->height()));
+        // A list's column captions, each against the width of its column.
+        if (const auto *list = dynamic_cast<const qt::ListWidget *>(w)) {
+            const QHeaderView *header = list->horizontalHeader();
+            for (int column = 0; column < header->count(); ++column) {
+                const int need = header->sectionSizeHint(column);
+                if (need > header->sectionSize(column))
+                    clipped.push_back(ClippedLine(
+                        c.id, FromQt(list->model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()),
+                        need, header->height(), header->sectionSize(column), header->height()));
+            }
+        }
     }
     return clipped;
 }

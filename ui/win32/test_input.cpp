@@ -9,6 +9,8 @@
 #include "ui/win32/list_view.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <iterator>
 
 namespace vexlor::ui::test {
 namespace {
@@ -362,6 +364,31 @@ std::vector<std::string> ClippedCaptions(Dialog &dialog) {
         const int height = r.bottom - r.top;
         if (needW > width || needH > height)
             clipped.push_back(ClippedLine(c.id, Narrow(caption), needW, needH, width, height));
+        if (c.kind == ControlKind::ListView) {
+            // Each column caption against its column: the text in the header's font within the
+            // header's margins on both sides.
+            HWND header = reinterpret_cast<HWND>(SendMessageW(impl.controls[i], LVM_GETHEADER, 0, 0));
+            const int margin = static_cast<int>(SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0));
+            RECT headerRect{};
+            GetClientRect(header, &headerRect);
+            HGDIOBJ old = SelectObject(dc, FontOf(header));
+            const int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+            for (int column = 0; column < count; ++column) {
+                wchar_t text[128] = {};
+                HDITEMW item{};
+                item.mask = HDI_TEXT | HDI_WIDTH;
+                item.pszText = text;
+                item.cchTextMax = static_cast<int>(std::size(text));
+                SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+                SIZE size{};
+                GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+                const int need = size.cx + 2 * margin;
+                if (need > item.cxy)
+                    clipped.push_back(ClippedLine(c.id, Narrow(text), need, headerRect.bottom, item.cxy,
+                                                  headerRect.bottom));
+            }
+            SelectObject(dc, old);
+        }
     }
     ReleaseDC(impl.hwnd, dc);
     return clipped;
