@@ -109,17 +109,24 @@ const std::vector<CommandGroup> &CommandGroups() {
     return groups;
 }
 
-void AddCommands(CLI::App &app, CliContext &ctx, CliArguments &args, const std::vector<std::string> &words) {
+// The group whose command the words name, or nullptr when they name none of them.
+const CommandGroup *NamedGroup(const CLI::App &app, const std::vector<std::string> &words) {
     const std::size_t at = NextWord(app, words, 0);
-    const CommandGroup *chosen = nullptr;
     for (const CommandGroup &group : CommandGroups())
         if (at < words.size() && std::find(group.names.begin(), group.names.end(), words[at]) != group.names.end())
-            chosen = &group;
+            return &group;
+    return nullptr;
+}
+
+// The chosen group only, or every group when chosen is nullptr.
+void AddCommands(CLI::App &app, CliContext &ctx, CliArguments &args, const std::vector<std::string> &words,
+                 const CommandGroup *chosen) {
     if (!chosen) {
         for (const CommandGroup &group : CommandGroups())
             group.add(app, ctx, args, nullptr);
         return;
     }
+    const std::size_t at = NextWord(app, words, 0);
     const std::vector<std::string> wordsAfter(words.begin() + static_cast<std::ptrdiff_t>(at) + 1, words.end());
     chosen->add(app, ctx, args, &wordsAfter);
 }
@@ -238,8 +245,12 @@ int main(int argc, char **argv) {
     // The program needs only the global options its words name, but all of them for help.
     const bool helpNamed = std::find(words.begin(), words.end(), "help") != words.end();
     AddGlobalOptions(app, args.global, GlobalOptionSet::kAll, helpNamed ? nullptr : &words);
-    AddHelpCommand(app, ctx, helpPath);
-    AddCommands(app, ctx, args, words);
+    // The help command only where a word names it, or where the words name no group: the program's
+    // help lists it then, and a mistyped command may be it.
+    const CommandGroup *chosen = NamedGroup(app, words);
+    if (!chosen || helpNamed)
+        AddHelpCommand(app, ctx, helpPath);
+    AddCommands(app, ctx, args, words, chosen);
     AddGlobalOptionsToChosen(app, args.global, words);
     app.footer(kProgramFooter);
     app.parse_complete_callback([&app, &args] {
