@@ -85,6 +85,17 @@ DriveSaveOutcome OutcomeOf(SaveOutcome outcome) {
     return DriveSaveOutcome::kSaved;
 }
 
+// The backup the order asks for, read before anything is written and handed to the reporter. False
+// when one was asked for and none could be written: the drive is then left as it was.
+bool BackUpFirst(const DriveTarget &target, const DriveSaveOrder &order, DriveSaveReporter &reporter,
+                 DriveBackup &backup) {
+    if (!order.backUp)
+        return true;
+    backup = BackUpDrive(target, order.port, reporter, order.backupFolder);
+    reporter.OnBackup(backup);
+    return !backup.path.empty();
+}
+
 // The drives of one open line interleaved, as SaveDrives describes: the reporters made first, on the
 // calling thread, then procedure(target, reporter, pauses) for each drive on a thread of its own.
 template <typename Result, typename Procedure>
@@ -125,13 +136,9 @@ DriveSaveResult SaveDrive(const DriveTarget &target, const DriveSaveOrder &order
         result.stopped = result.stoppedBeforeStart = true;
         return result;
     }
-    if (order.backUp) {
-        result.backup = BackUpDrive(target, order.port, reporter, order.backupFolder);
-        reporter.OnBackup(result.backup);
-        if (result.backup.path.empty()) {
-            result.outcome = DriveSaveOutcome::kBackupFailed;
-            return result;
-        }
+    if (!BackUpFirst(target, order, reporter, result.backup)) {
+        result.outcome = DriveSaveOutcome::kBackupFailed;
+        return result;
     }
     const SaveValues values = DriveSaveValues(order, target.slave);
     StopAtSteps steps(reporter, stop);
@@ -183,16 +190,12 @@ DriveDefaultsResult LoadDriveDefaults(const DriveTarget &target, const DriveSave
     result.outcome = DriveDefaultsOutcome::kStopped;
     if (Requested(stop))
         return result;
-    if (order.backUp) {
-        result.backup = BackUpDrive(target, order.port, reporter, order.backupFolder);
-        reporter.OnBackup(result.backup);
-        if (result.backup.path.empty()) {
-            result.outcome = DriveDefaultsOutcome::kBackupFailed;
-            return result;
-        }
-        if (Requested(stop))
-            return result;
+    if (!BackUpFirst(target, order, reporter, result.backup)) {
+        result.outcome = DriveDefaultsOutcome::kBackupFailed;
+        return result;
     }
+    if (order.backUp && Requested(stop)) // the default load has no step of its own to stop at
+        return result;
     const StopRequest never;
     StopInPauses ownPauses(never); // a command that went out has its retries
     LinePauseSleeper sleeper(pauses, ownPauses);
