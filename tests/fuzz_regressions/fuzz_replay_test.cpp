@@ -30,8 +30,6 @@ class FuzzReplay : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(FuzzReplay, RunsCleanly) {
     const std::string name = GetParam();
-    if (name.rfind("open-", 0) == 0)
-        GTEST_SKIP() << "known finding, fix pending: " << name;
     std::ifstream in(fs::path(VEXLOR_REGRESSION_INPUTS) / name, std::ios::binary);
     ASSERT_TRUE(in) << name;
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

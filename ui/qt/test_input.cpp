@@ -128,14 +128,23 @@ void Focus(Dialog &dialog, int id) {
     QApplication::processEvents();
 }
 
-void Press(Dialog &dialog, Key key, int id) {
+namespace {
+
+// Where a key pressed on control id (0: the window) goes: the focus after the control took it, or
+// the window itself when no widget has it; null without a window.
+QWidget *PressTarget(Dialog &dialog, int id) {
     if (id != 0)
         Focus(dialog, id);
     else
         Activate(dialog);
     QWidget *target = QApplication::focusWidget();
-    if (!target)
-        target = dialog.impl().window;
+    return target ? target : dialog.impl().window;
+}
+
+} // namespace
+
+void Press(Dialog &dialog, Key key, int id) {
+    QWidget *target = PressTarget(dialog, id);
     if (!target)
         return;
     const int code = key == Key::Enter    ? Qt::Key_Return
@@ -155,13 +164,7 @@ void Press(Dialog &dialog, Key key, int id) {
 }
 
 void PressControlKey(Dialog &dialog, char letter, int id) {
-    if (id != 0)
-        Focus(dialog, id);
-    else
-        Activate(dialog);
-    QWidget *target = QApplication::focusWidget();
-    if (!target)
-        target = dialog.impl().window;
+    QWidget *target = PressTarget(dialog, id);
     if (!target)
         return;
     const int code = Qt::Key_A + (letter - 'A');

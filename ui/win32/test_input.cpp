@@ -133,17 +133,30 @@ void Focus(Dialog &dialog, int id) {
         SendMessageW(dialog.impl().hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
 }
 
-void Press(Dialog &dialog, Key key, int id) {
+namespace {
+
+// Where a key pressed on control id (0: the window) goes: the focus after the control took it when
+// it lies in the window, else the window itself; null without a window.
+HWND PressTarget(Dialog &dialog, int id) {
     if (id != 0)
         Focus(dialog, id);
     else
         Activate(dialog);
     HWND dialogWindow = dialog.impl().hwnd;
     if (!dialogWindow)
-        return;
+        return nullptr;
     HWND target = GetFocus();
     if (!target || (target != dialogWindow && !IsChild(dialogWindow, target)))
         target = dialogWindow;
+    return target;
+}
+
+} // namespace
+
+void Press(Dialog &dialog, Key key, int id) {
+    HWND target = PressTarget(dialog, id);
+    if (!target)
+        return;
     if (key == Key::F12) {
         // A function key takes the message loop's way (the layer's message hook sees it there).
         const UINT scan = MapVirtualKeyW(VK_F12, MAPVK_VK_TO_VSC);
@@ -154,20 +167,13 @@ void Press(Dialog &dialog, Key key, int id) {
         return;
     }
     const UINT vk = key == Key::Enter ? VK_RETURN : key == Key::Escape ? VK_ESCAPE : VK_TAB;
-    SendKey(dialogWindow, target, vk);
+    SendKey(dialog.impl().hwnd, target, vk);
 }
 
 void PressControlKey(Dialog &dialog, char letter, int id) {
-    if (id != 0)
-        Focus(dialog, id);
-    else
-        Activate(dialog);
-    HWND dialogWindow = dialog.impl().hwnd;
-    if (!dialogWindow)
+    HWND target = PressTarget(dialog, id);
+    if (!target)
         return;
-    HWND target = GetFocus();
-    if (!target || (target != dialogWindow && !IsChild(dialogWindow, target)))
-        target = dialogWindow;
     // The key takes the message loop's way (the layer's message hook sees it there) with Ctrl held in
     // the thread's key state, as the keyboard leaves it.
     BYTE keys[256] = {};
